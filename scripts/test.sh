@@ -24,6 +24,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+echo "== layering"
+"$root/scripts/check-layers.sh"
 build_and_test plain -- -DCMAKE_BUILD_TYPE=Debug
 build_and_test core -- -DCMAKE_BUILD_TYPE=Debug -DMURVANE_WITH_QT=OFF
 build_and_test asan -- -DCMAKE_BUILD_TYPE=Debug -DMURVANE_SANITIZE=address,undefined

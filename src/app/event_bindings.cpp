@@ -1,10 +1,10 @@
 #include "app/event_bindings.h"
 
-#include "app/scan_control.h"
-#include "app/window_reactions.h"
-#include "review/disposal_options.h"
-#include "review/disposal_requests.h"
-#include "review/review_lists.h"
+#include "reactions/disposal_options.h"
+#include "reactions/disposal_requests.h"
+#include "reactions/review_lists.h"
+#include "reactions/scan_control.h"
+#include "reactions/window_reactions.h"
 
 namespace murvane {
 namespace {

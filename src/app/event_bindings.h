@@ -1,10 +1,10 @@
 // The binding of every reaction to the one control event that runs it.
 #pragma once
 
-#include "app/app_context.h"
-#include "app/app_state.h"
 #include "platform/file_operations.h"
+#include "reactions/app_context.h"
 #include "review/disposal_worker.h"
+#include "state/app_state.h"
 #include "ui/form.h"
 
 namespace murvane {

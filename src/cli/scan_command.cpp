@@ -1,10 +1,10 @@
 #include <map>
 #include <optional>
 
-#include "app/app_state.h"
 #include "app/event_bindings.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
+#include "state/app_state.h"
 #include "ui/headless/headless_form.h"
 
 namespace murvane {

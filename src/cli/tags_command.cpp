@@ -1,8 +1,8 @@
 #include <span>
 
-#include "app/app_state.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
+#include "state/app_state.h"
 #include "tags/read_track_info.h"
 
 namespace murvane {

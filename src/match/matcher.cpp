@@ -1,15 +1,12 @@
 #include "match/matcher.h"
 
 #include "platform/path.h"
-#include "ui/panes.h"
 
 namespace murvane {
 namespace {
 
 constexpr long long kLongestWholePath = 50;
 constexpr long long kHeadSearchStart = 4;
-constexpr Control kMainList = Control::超级列表框_主;
-constexpr int kCountColumn = 3;
 
 // A criterion that is not ticked always agrees; a ticked one agrees when the non-empty value
 // was already in its set. The value is added either way, duplicates included.
@@ -19,11 +16,6 @@ int SeenBefore(int ticked, SeenSet& seen, const Text& value) {
 }
 
 }  // namespace
-
-Text FileNameOf(const Text& path) {
-    const auto length = static_cast<long long>(path.size());
-    return LastBytes(path, length - FindLastChar(path, kPathSeparator));
-}
 
 Text ProgressText(const Text& path) {
     if (static_cast<long long>(path.size()) <= kLongestWholePath) return path;
@@ -35,8 +27,7 @@ Text ProgressText(const Text& path) {
 void Matcher::MatchFile(const Text& path) {
     ++state_.FilesSeenCount;
     const Text fileName = FileNameOf(path);
-    form_.SetPane(kTaskPane, ProgressText(path));
-    form_.SetPane(kFilesSeenPane, NumberText(state_.FilesSeenCount));
+    view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
     const TrackInfo info = readTrack_(path);
     if (ComputeFlags(fileName, info).All()) {
@@ -65,22 +56,18 @@ void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info) {
         // there.
         if (row <= state_.groupTable.Count()) {
             const auto count = state_.groupTable.At(position).paths.size();
-            form_.SetCell(kMainList, row, kCountColumn, NumberText(static_cast<long long>(count)));
+            view_.ShowGroupSize(row, static_cast<long long>(count));
         }
     }
     ++state_.DuplicateCount;
-    form_.SetPane(kDuplicatesPane, NumberText(state_.DuplicateCount));
+    view_.ShowDuplicateCount(state_.DuplicateCount);
 }
 
 // The main-list row of the file's raw title, appended when the title is listed for the first
 // time.
 int Matcher::ListRowFor(const TrackInfo& info) {
     if (!state_.ListedTitles.Add(info.title)) return state_.listedRows.at(info.title);
-    const int row = form_.AppendRow(kMainList);
-    form_.SetCell(kMainList, row, 0, NumberText(row + 1));
-    form_.SetCell(kMainList, row, 1, info.title);
-    form_.SetCell(kMainList, row, 2, info.artist);
-    form_.SetCell(kMainList, row, kCountColumn, "1");
+    const int row = view_.AppendTitleRow(info.title, info.artist);
     state_.listedRows.emplace(info.title, row);
     return row;
 }

@@ -7,14 +7,12 @@
 
 #include "match/match_options.h"
 #include "match/match_state.h"
+#include "match/match_view.h"
+#include "platform/path.h"
 #include "tags/track_info.h"
 #include "text/text.h"
-#include "ui/form.h"
 
 namespace murvane {
-
-// The file name: what follows the path's last separator (the whole path when it has none).
-Text FileNameOf(const Text& path);
 
 // The path as the status bar shows it: whole up to 50 bytes, otherwise its first directory,
 // ".../" and the file name.
@@ -24,8 +22,8 @@ using TrackReader = std::function<TrackInfo(const Text& path)>;
 
 class Matcher {
   public:
-    Matcher(MatchState& state, const MatchOptions& options, Form& form, TrackReader readTrack)
-        : state_(state), options_(options), form_(form), readTrack_(std::move(readTrack)) {}
+    Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack)
+        : state_(state), options_(options), view_(view), readTrack_(std::move(readTrack)) {}
 
     void MatchFile(const Text& path);
 
@@ -45,7 +43,7 @@ class Matcher {
 
     MatchState& state_;
     const MatchOptions& options_;
-    Form& form_;
+    MatchView& view_;
     TrackReader readTrack_;
 };
 

@@ -1,9 +1,8 @@
-// A set of texts compared byte for byte, remembering the order in which they were added.
+// A set of texts compared byte for byte.
 #pragma once
 
-#include <cstdint>
-#include <unordered_map>
-#include <vector>
+#include <cstddef>
+#include <unordered_set>
 
 #include "text/text.h"
 
@@ -12,15 +11,12 @@ namespace murvane {
 class SeenSet {
   public:
     // True when the key was new and has been inserted; false (and no change) when seen before.
-    bool Add(const Text& key);
-    bool Remove(const Text& key);
-    std::vector<Text> Keys() const;  // in the order they were added
-    void Clear();
-    std::size_t Size() const { return order_.size(); }
+    bool Add(const Text& key) { return keys_.insert(key).second; }
+    void Clear() { keys_.clear(); }
+    std::size_t Size() const { return keys_.size(); }
 
   private:
-    std::unordered_map<Text, std::uint64_t> order_;
-    std::uint64_t nextOrder_ = 0;
+    std::unordered_set<Text> keys_;
 };
 
 }  // namespace murvane

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "match/matcher.h"
+#include "platform/path.h"
 #include "ui/panes.h"
 
 namespace murvane {

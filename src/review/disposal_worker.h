@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/app_state.h"
 #include "platform/file_operations.h"
+#include "state/app_state.h"
 #include "ui/form.h"
 
 namespace murvane {

@@ -84,12 +84,6 @@ std::span<const ControlSpec> ControlTable() {
     return kControls;
 }
 
-const ControlSpec& SpecOf(Control id) {
-    const auto* found = std::find_if(std::begin(kControls), std::end(kControls),
-                                     [id](const ControlSpec& entry) { return entry.id == id; });
-    return found != std::end(kControls) ? *found : kControls[0];
-}
-
 const std::array<ColumnSpec, kListColumns>& ColumnsOf(Control list) {
     return list == Control::超级列表框_主 ? kMainColumns : kDetailColumns;
 }

@@ -70,8 +70,6 @@ struct ControlSpec {
 };
 
 std::span<const ControlSpec> ControlTable();
-// The entry of one control of the table (not the window itself).
-const ControlSpec& SpecOf(Control id);
 
 struct ColumnSpec {
     const char* header;

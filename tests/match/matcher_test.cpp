@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "reactions/form_match_view.h"
 #include "ui/headless/headless_form.h"
 
 namespace murvane {
@@ -25,7 +26,8 @@ class MatcherTest : public ::testing::Test {
 
     void Scan(const std::vector<std::pair<Text, Tags>>& files) {
         std::map<Text, Tags> tags(files.begin(), files.end());
-        Matcher matcher(state_, options_, form_, [&tags](const Text& path) {
+        FormMatchView view(form_);
+        Matcher matcher(state_, options_, view, [&tags](const Text& path) {
             TrackInfo info;
             info.title = tags.at(path).title;
             info.artist = tags.at(path).artist;
@@ -181,17 +183,15 @@ TEST(FileNameOf, TakesWhatFollowsTheLastSeparator) {
     EXPECT_EQ(FileNameOf("/a/"), "");
 }
 
-TEST(SeenSet, AddsOnceAndKeepsTheOrder) {
+TEST(SeenSet, AddsEachKeyOnceUntilCleared) {
     SeenSet set;
     EXPECT_TRUE(set.Add("b"));
     EXPECT_TRUE(set.Add(""));
-    EXPECT_TRUE(set.Add("a"));
     EXPECT_FALSE(set.Add("b"));
-    EXPECT_EQ(set.Keys(), (std::vector<Text>{"b", "", "a"}));
-    EXPECT_TRUE(set.Remove(""));
-    EXPECT_FALSE(set.Remove(""));
+    EXPECT_EQ(set.Size(), 2u);
     set.Clear();
-    EXPECT_TRUE(set.Keys().empty());
+    EXPECT_EQ(set.Size(), 0u);
+    EXPECT_TRUE(set.Add("b"));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // initial state.
 #include <QApplication>
 
-#include "app/app_state.h"
 #include "app/event_bindings.h"
+#include "state/app_state.h"
 #include "ui/qt/qt_form.h"
 
 int main(int argc, char* argv[]) {

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-#include "app/app_state.h"
 #include "app/event_bindings.h"
 #include "qt_test_support.h"
+#include "state/app_state.h"
 #include "ui/qt/qt_form.h"
 
 FormFixture::FormFixture() = default;

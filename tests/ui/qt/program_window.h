@@ -2,8 +2,8 @@
 // event, the window shown. Members go in main's order too: bindings, window, then state.
 #pragma once
 
-#include "app/app_state.h"
 #include "app/event_bindings.h"
+#include "state/app_state.h"
 #include "ui/qt/qt_form.h"
 
 namespace murvane::testing {

@@ -1,4 +1,4 @@
-#include "review/review_lists.h"
+#include "reactions/review_lists.h"
 
 namespace murvane {
 namespace {

@@ -1,6 +1,6 @@
-#include "review/review_lists.h"
+#include "reactions/review_lists.h"
 
-#include "review_fixture.h"
+#include "review/review_fixture.h"
 
 namespace murvane {
 namespace {

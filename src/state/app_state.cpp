@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"

@@ -1,8 +1,8 @@
-#include "review/disposal_options.h"
+#include "reactions/disposal_options.h"
 
 #include <functional>
 
-#include "review_fixture.h"
+#include "review/review_fixture.h"
 
 namespace murvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "match/match_options.h"
 #include "match/match_state.h"
-#include "review/disposal_queue.h"
+#include "state/disposal_queue.h"
 #include "text/text.h"
 
 namespace murvane {

@@ -1,4 +1,4 @@
-#include "review/disposal_options.h"
+#include "reactions/disposal_options.h"
 
 #include "platform/path.h"
 

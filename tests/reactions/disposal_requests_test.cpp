@@ -1,7 +1,7 @@
-#include "review/disposal_requests.h"
+#include "reactions/disposal_requests.h"
 
-#include "recording_file_operations.h"
-#include "review_fixture.h"
+#include "review/recording_file_operations.h"
+#include "review/review_fixture.h"
 
 namespace murvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window_reactions.h"
+#include "reactions/window_reactions.h"
 
 namespace murvane {
 

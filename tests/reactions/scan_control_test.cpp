@@ -1,4 +1,4 @@
-#include "app/scan_control.h"
+#include "reactions/scan_control.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // unticks all its rows.
 #pragma once
 
-#include "app/app_context.h"
+#include "reactions/app_context.h"
 
 namespace murvane {
 

@@ -2,7 +2,7 @@
 // runs. The process-all button also stops a running disposal.
 #pragma once
 
-#include "app/app_context.h"
+#include "reactions/app_context.h"
 
 namespace murvane {
 

@@ -1,6 +1,7 @@
-#include "app/scan_control.h"
+#include "reactions/scan_control.h"
 
 #include "match/matcher.h"
+#include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
 #include "tags/read_track_info.h"
 #include "ui/panes.h"
@@ -17,7 +18,8 @@ class ScanHost : public WalkHost {
   public:
     explicit ScanHost(AppContext& app)
         : app_(app),
-          matcher_(app.state.match, app.state.matchOptions, app.form,
+          view_(app.form),
+          matcher_(app.state.match, app.state.matchOptions, view_,
                    [&state = app.state](const Text& path) { return ReadTrack(state, path); }) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
@@ -27,6 +29,7 @@ class ScanHost : public WalkHost {
 
   private:
     AppContext& app_;
+    FormMatchView view_;
     Matcher matcher_;
 };
 

@@ -1,4 +1,4 @@
-#include "review/disposal_queue.h"
+#include "state/disposal_queue.h"
 
 namespace murvane {
 

@@ -1,10 +1,10 @@
-#include "review/disposal_requests.h"
+#include "reactions/disposal_requests.h"
 
 #include <set>
 #include <vector>
 
+#include "reactions/review_lists.h"
 #include "review/disposal_worker.h"
-#include "review/review_lists.h"
 
 namespace murvane {
 namespace {

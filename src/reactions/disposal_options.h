@@ -2,7 +2,7 @@
 // Delete and move exclude each other.
 #pragma once
 
-#include "app/app_context.h"
+#include "reactions/app_context.h"
 
 namespace murvane {
 
