@@ -2,6 +2,16 @@
 
 namespace murvane {
 
+const ScannedFile* FindScanned(const MatchState& state, const Text& path) {
+    const auto found = state.scannedFiles.find(path);
+    return found != state.scannedFiles.end() ? &found->second : nullptr;
+}
+
+bool HasTwin(const MatchState& state, const Text& path) {
+    const ScannedFile* scanned = FindScanned(state, path);
+    return scanned != nullptr && scanned->hasTwin;
+}
+
 void ResetScanState(MatchState& state) {
     state.FilesSeenCount = 0;
     state.DuplicateCount = 0;
@@ -11,6 +21,8 @@ void ResetScanState(MatchState& state) {
     state.SeenTitles.Clear();
     state.ListedTitles.Clear();
     state.listedRows.clear();
+    state.firstOfKey.clear();
+    state.scannedFiles.clear();
 }
 
 }  // namespace murvane

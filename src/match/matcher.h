@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "match/match_options.h"
 #include "match/match_state.h"
@@ -25,7 +26,7 @@ class Matcher {
     Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack)
         : state_(state), options_(options), view_(view), readTrack_(std::move(readTrack)) {}
 
-    void MatchFile(const Text& path);
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp);
 
   private:
     struct MatchFlags {
@@ -37,7 +38,10 @@ class Matcher {
         bool All() const { return fileName && title && artist && size && md5; }
     };
 
-    MatchFlags ComputeFlags(const Text& fileName, const TrackInfo& info);
+    MatchFlags ComputeFlags(const Text& fileName, const Text& title, const Text& artist);
+    std::optional<Text> CombinedKey(const Text& fileName, const Text& title,
+                                    const Text& artist) const;
+    bool HasTwin(const std::optional<Text>& key, const std::optional<FileStamp>& stamp);
     void RecordDuplicate(const Text& path, const TrackInfo& info);
     int ListRowFor(const TrackInfo& info);
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -23,19 +24,6 @@ inline constexpr int kDirectory = 16;
 inline constexpr int kArchive = 32;
 inline constexpr int kAnyEntry = kReadOnly | kHidden | kSystem | kDirectory | kArchive;
 }  // namespace attribute
-
-// Identifies one physical file or directory, whatever path leads to it.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    friend auto operator<=>(const FileId&, const FileId&) = default;
-};
-
-struct FileIdHash {
-    std::size_t operator()(const FileId& id) const {
-        return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
-    }
-};
 
 // The attribute bits of the entry a path names, following symbolic links: a directory carries
 // 16, a regular file 32 (and 1 when this user cannot write it), a name starting with "." adds 2;

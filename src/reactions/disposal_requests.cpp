@@ -28,14 +28,17 @@ std::vector<int> WorkList(const Form& form) {
     return rows;
 }
 
-// Every copy but the first of the first group with the row's title; the first stays on disk.
+// The copies of the first group with the row's title that have a twin: the first stays on disk,
+// and so does every file that is the first of its recording.
 void QueueSurplusCopies(AppContext& app, int row) {
     const Text title = app.form.Cell(超级列表框_主, row, 1);
-    const GroupTable& groups = app.state.match.groupTable;
-    const int position = groups.FirstWithTitle(title);
+    const MatchState& match = app.state.match;
+    const int position = match.groupTable.FirstWithTitle(title);
     if (position == 0) return;
-    const std::vector<Text>& paths = groups.At(position).paths;
-    for (std::size_t i = 1; i < paths.size(); ++i) RequestDisposal(app, paths[i]);
+    const std::vector<Text>& paths = match.groupTable.At(position).paths;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        if (HasTwin(match, paths[i])) RequestDisposal(app, paths[i]);
+    }
 }
 
 bool ConfirmDeletion(AppContext& app) {

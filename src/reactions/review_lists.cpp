@@ -6,13 +6,21 @@ namespace {
 constexpr Control kMainList = Control::超级列表框_主;
 constexpr Control kDetailList = Control::超级列表框_辅;
 
-void AppendDetailRows(Form& form, const DuplicateGroup& group) {
+// Each file shows its own artist, so that two recordings of one title can be told apart; the
+// placeholder's empty path and files no longer known show the group's.
+const Text& ArtistOf(const MatchState& match, const DuplicateGroup& group, const Text& path) {
+    const ScannedFile* scanned = FindScanned(match, path);
+    return scanned != nullptr ? scanned->artist : group.artist;
+}
+
+void AppendDetailRows(Form& form, const MatchState& match, const DuplicateGroup& group) {
     for (std::size_t i = 0; i < group.paths.size(); ++i) {
+        const Text& path = group.paths[i];
         const int row = form.AppendRow(kDetailList);
         form.SetCell(kDetailList, row, 0, NumberText(static_cast<long long>(i) + 1));
         form.SetCell(kDetailList, row, 1, group.title);
-        form.SetCell(kDetailList, row, 2, group.artist);
-        form.SetCell(kDetailList, row, 3, group.paths[i]);
+        form.SetCell(kDetailList, row, 2, ArtistOf(match, group, path));
+        form.SetCell(kDetailList, row, 3, path);
     }
 }
 
@@ -28,13 +36,19 @@ void ShowGroupFiles(AppContext& app) {
     if (form.RowCount(kMainList) == 0) return;
     form.ClearRows(kDetailList);
     const Text key = form.Cell(kMainList, form.FirstSelectedRow(kMainList), 1);
-    const GroupTable& groups = app.state.match.groupTable;
-    for (int position : groups.AllWithTitle(key)) AppendDetailRows(form, groups.At(position));
+    const MatchState& match = app.state.match;
+    for (int position : match.groupTable.AllWithTitle(key)) {
+        AppendDetailRows(form, match, match.groupTable.At(position));
+    }
 
-    // The first file stays on disk; with auto-select every other one is ticked for disposal.
+    // Auto-select ticks only the files that have a twin: the first file of every distinct
+    // recording stays on disk.
     if (form.Tick(Control::选择框3) == 1) {
         const int rows = form.RowCount(kDetailList);
-        for (int row = 1; row < rows; ++row) form.SetRowTick(kDetailList, row, 1);
+        for (int row = 0; row < rows; ++row) {
+            if (HasTwin(match, form.Cell(kDetailList, row, 3)))
+                form.SetRowTick(kDetailList, row, 1);
+        }
     }
 }
 

@@ -25,7 +25,9 @@ class ScanHost : public WalkHost {
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
     bool WantWma() const override { return app_.state.matchOptions.wantWma == 1; }
-    void MatchFile(const Text& path) override { matcher_.MatchFile(path); }
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
+        matcher_.MatchFile(path, stamp);
+    }
 
   private:
     AppContext& app_;

@@ -28,11 +28,15 @@ void DirectoryWalker::MatchMusicFiles(const Text& dir) {
         if (entry->name.back() == '.') continue;  // "." and ".."
         const bool mp3 = host_.WantMp3() && NameEndsInKind(entry->name, "MP3");
         const bool wma = host_.WantWma() && NameEndsInKind(entry->name, "WMA");
-        if ((mp3 || wma) && handedOver_.insert(entry->id).second) {
-            host_.MatchFile(dir + entry->name);
-        }
+        if (mp3 || wma) HandOver(dir + entry->name);
     }
     search.Close();
+}
+
+void DirectoryWalker::HandOver(const Text& path) {
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp && !handedOver_.insert(stamp->id).second) return;
+    host_.MatchFile(path, stamp);
 }
 
 // Second pass: directories whose names hold no full stop, each walked completely before the

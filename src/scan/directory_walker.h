@@ -2,6 +2,7 @@
 // music files to the matcher, then to descend into its subdirectories.
 #pragma once
 
+#include <optional>
 #include <unordered_set>
 
 #include "platform/directory_search.h"
@@ -17,12 +18,14 @@ class WalkHost {
     virtual bool StopRequested() const = 0;
     virtual bool WantMp3() const = 0;
     virtual bool WantWma() const = 0;
-    virtual void MatchFile(const Text& path) = 0;
+    // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
+    virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) = 0;
 };
 
 // One walker serves one scan: it remembers the directories it entered and the files it handed
 // over, so that no physical directory is entered twice (links that loop end) and no file
-// reached by two paths becomes its own duplicate.
+// reached by two paths becomes its own duplicate. A file's identity comes from a stat of its
+// path, never from the listing: a file bind-mounted over another name lists the inode it covers.
 class DirectoryWalker {
   public:
     explicit DirectoryWalker(WalkHost& host) : host_(host) {}
@@ -32,6 +35,7 @@ class DirectoryWalker {
 
   private:
     void MatchMusicFiles(const Text& dir);
+    void HandOver(const Text& path);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
 
     WalkHost& host_;

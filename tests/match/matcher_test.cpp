@@ -33,7 +33,21 @@ class MatcherTest : public ::testing::Test {
             info.artist = tags.at(path).artist;
             return info;
         });
-        for (const auto& file : files) matcher.MatchFile(file.first);
+        // Each path is a file of its own unless a test makes two paths one file.
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const Text& path = files[i].first;
+            const auto inode = sameFileAs.contains(path) ? sameFileAs.at(path) : i + 1;
+            matcher.MatchFile(path, FileStamp{FileId{1, static_cast<ino_t>(inode)}, 0, 0, true});
+        }
+    }
+
+    // The paths that have an earlier twin, in the order scanned.
+    Paths Twins(const std::vector<std::pair<Text, Tags>>& files) const {
+        Paths twins;
+        for (const auto& file : files) {
+            if (HasTwin(state_, file.first)) twins.push_back(file.first);
+        }
+        return twins;
     }
 
     Rows MainRows() const {
@@ -51,6 +65,7 @@ class MatcherTest : public ::testing::Test {
 
     MatchState state_;
     MatchOptions options_{.byTitle = 1, .wantMp3 = 1};
+    std::map<Text, std::size_t> sameFileAs;  // path -> the (1-based) inode it shares
     HeadlessForm form_;
 };
 
@@ -147,6 +162,66 @@ TEST_F(MatcherTest, CriteriaMayBeSatisfiedByDifferentEarlierFiles) {
     Scan({{"/1/x.mp3", {"T1", ""}}, {"/2/y.mp3", {"T2", ""}}, {"/3/x.mp3", {"T2", ""}}});
     EXPECT_EQ(PathsOf(3), (Paths{"/2/y.mp3", "/3/x.mp3"}));
     EXPECT_EQ(MainRows(), (Rows{{"1", "T2", "", "2"}}));
+}
+
+// A file may be chosen or deleted only when an earlier, physically different file shares every
+// ticked value; the per-criterion groups and rows stay as they are.
+TEST_F(MatcherTest, OnlyFilesWithAnEarlierTwinMayGo) {
+    struct Case {
+        const char* what;
+        MatchOptions options;
+        std::vector<std::pair<Text, Tags>> files;
+        Paths twins;
+    };
+    const MatchOptions titleAndArtist{.byTitle = 1, .byArtist = 1};
+    const std::vector<Case> cases = {
+        {"two recordings of one title",
+         titleAndArtist,
+         {{"/a/x.mp3", {"Yesterday", "Beatles"}},
+          {"/b/x.mp3", {"Yesterday", "Ray Charles"}},
+          {"/c/x.mp3", {"Yesterday", "Ray Charles"}}},
+         {"/c/x.mp3"}},
+        {"values met by different earlier files",
+         {.byFileName = 1, .byTitle = 1},
+         {{"/1/x.mp3", {"T1", ""}}, {"/2/y.mp3", {"T2", ""}}, {"/3/x.mp3", {"T2", ""}}},
+         {}},
+        {"nothing ticked: every file a duplicate, none a copy",
+         {},
+         {{"/a.mp3", {"", ""}}, {"/b.mp3", {"", ""}}, {"/c.mp3", {"A", ""}}},
+         {}},
+        {"untagged files by name",
+         {.byFileName = 1},
+         {{"/1/x.mp3", {"", ""}}, {"/2/x.mp3", {"", ""}}, {"/3/y.mp3", {"", ""}}},
+         {"/2/x.mp3"}},
+        {"an empty ticked value makes no key",
+         titleAndArtist,
+         {{"/a.mp3", {"T", ""}}, {"/b.mp3", {"T", ""}}},
+         {}},
+        {"blanks are trimmed as for the seen-sets",
+         titleAndArtist,
+         {{"/a.mp3", {"T", "A"}}, {"/b.mp3", {" T ", "A\xE3\x80\x80"}}},
+         {"/b.mp3"}},
+        {"values do not run into each other",
+         titleAndArtist,
+         {{"/a.mp3", {"ab", "c"}}, {"/b.mp3", {"a", "bc"}}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ResetScanState(state_);
+        form_.ClearRows(kMainList);
+        options_ = c.options;
+        Scan(c.files);
+        EXPECT_EQ(Twins(c.files), c.twins) << c.what;
+    }
+}
+
+TEST_F(MatcherTest, OneFileUnderTwoPathsIsNoTwinOfItself) {
+    sameFileAs = {{"/a/song.mp3", 1}};
+    const std::vector<std::pair<Text, Tags>> files = {{"/z/song.mp3", {"S", "A"}},
+                                                      {"/a/song.mp3", {"S", "A"}}};
+    Scan(files);
+    EXPECT_EQ(Twins(files), Paths{});
+    EXPECT_EQ(state_.DuplicateCount, 1) << "the groups stay as they were";
 }
 
 TEST_F(MatcherTest, ResetLeavesOnlyThePlaceholder) {

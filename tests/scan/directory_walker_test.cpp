@@ -30,7 +30,7 @@ class RecordingHost : public WalkHost {
     bool StopRequested() const override { return stop; }
     bool WantMp3() const override { return mp3; }
     bool WantWma() const override { return wma; }
-    void MatchFile(const Text& path) override {
+    void MatchFile(const Text& path, const std::optional<FileStamp>& /*stamp*/) override {
         ASSERT_EQ(path.rfind(root_, 0), 0u) << path;
         handed.push_back(path.substr(root_.size()));
         if (onMatch) onMatch();

@@ -1,0 +1,42 @@
+// Who a file is and what state it was in: the disposal acts only on the very file the scan saw.
+#pragma once
+
+#include <sys/types.h>
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "text/text.h"
+
+namespace murvane {
+
+// Identifies one physical file or directory, whatever path leads to it.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend auto operator<=>(const FileId&, const FileId&) = default;
+};
+
+struct FileIdHash {
+    std::size_t operator()(const FileId& id) const {
+        return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
+    }
+};
+
+// A file's identity with its size and modification time: a file replaced or rewritten under the
+// same path no longer matches.
+struct FileStamp {
+    FileId id;
+    long long size = 0;
+    std::int64_t modifiedNs = 0;
+    bool regular = false;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of what the path leads to, links followed; none when it cannot be examined.
+std::optional<FileStamp> StampOf(const Text& path);
+
+}  // namespace murvane
