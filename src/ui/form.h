@@ -42,7 +42,7 @@ class Form {
     virtual void SetTick(Control box, int ticked) = 0;
 
     // Edit boxes. A write raises TextChanged exactly once, synchronously, after the new text is
-    // in place, even when it equals the old one. Text() may be called from any thread.
+    // in place, even when it equals the old one. GetText() may be called from any thread.
     virtual Text GetText(Control box) const = 0;
     virtual void SetText(Control box, const Text& text) = 0;
 
