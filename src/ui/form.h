@@ -31,6 +31,8 @@ class FormEvents {
 enum class MessageKind { OkError, YesNoInfo };
 enum class MessageAnswer { Ok, Yes, No };
 
+// Given a control of another kind than an operation is for, a write does nothing and raises
+// nothing, and a read is empty (0, -1 or no rows).
 class Form {
   public:
     virtual ~Form() = default;
@@ -42,7 +44,7 @@ class Form {
     virtual void SetTick(Control box, int ticked) = 0;
 
     // Edit boxes. A write raises TextChanged exactly once, synchronously, after the new text is
-    // in place, even when it equals the old one. Text() may be called from any thread.
+    // in place, even when it equals the old one. GetText() may be called from any thread.
     virtual Text GetText(Control box) const = 0;
     virtual void SetText(Control box, const Text& text) = 0;
 
@@ -54,7 +56,7 @@ class Form {
     // empty and ignores writes, and so does a row tick.
     virtual void ClearRows(Control list) = 0;
     virtual int RowCount(Control list) const = 0;
-    virtual int AppendRow(Control list) = 0;  // returns the new row's index
+    virtual int AppendRow(Control list) = 0;  // the new row's index; -1 for a non-list
     virtual Text Cell(Control list, int row, int column) const = 0;
     virtual void SetCell(Control list, int row, int column, const Text& text) = 0;
     virtual int RowTick(Control list, int row) const = 0;

@@ -5,9 +5,8 @@ namespace murvane {
 HeadlessForm::HeadlessForm() {
     for (const ControlSpec& entry : ControlTable()) {
         if (entry.kind == ControlKind::CheckBox) ticks_[entry.id] = entry.ticked ? 1 : 0;
-        if (entry.kind == ControlKind::EditBox || entry.kind == ControlKind::PushButton) {
-            texts_[entry.id] = entry.caption;
-        }
+        if (entry.kind == ControlKind::EditBox) editTexts_[entry.id] = entry.caption;
+        if (entry.kind == ControlKind::PushButton) captions_[entry.id] = entry.caption;
     }
     for (int i = 0; i < kPaneCount; ++i) panes_[i] = StatusPanes()[i].initialText;
 }
@@ -23,52 +22,63 @@ void HeadlessForm::SetTick(Control box, int ticked) {
 
 Text HeadlessForm::GetText(Control box) const {
     std::lock_guard lock(paneMutex_);
-    auto found = texts_.find(box);
-    return found == texts_.end() ? Text() : found->second;
+    auto found = editTexts_.find(box);
+    return found == editTexts_.end() ? Text() : found->second;
 }
 
 void HeadlessForm::SetText(Control box, const Text& text) {
     {
         std::lock_guard lock(paneMutex_);
-        texts_[box] = text;
+        auto found = editTexts_.find(box);
+        if (found == editTexts_.end()) return;
+        found->second = text;
     }
     Raise(box, FormEvent::TextChanged);
 }
 
 Text HeadlessForm::Caption(Control button) const {
-    return GetText(button);
+    auto found = captions_.find(button);
+    return found == captions_.end() ? Text() : found->second;
 }
 
 void HeadlessForm::SetCaption(Control button, const Text& caption) {
-    std::lock_guard lock(paneMutex_);
-    texts_[button] = caption;
+    auto found = captions_.find(button);
+    if (found != captions_.end()) found->second = caption;
 }
 
-HeadlessForm::ListData& HeadlessForm::List(Control list) {
-    return list == Control::超级列表框_主 ? mainList_ : detailList_;
+const HeadlessForm::ListData* HeadlessForm::List(Control list) const {
+    if (list == Control::超级列表框_主) return &mainList_;
+    if (list == Control::超级列表框_辅) return &detailList_;
+    return nullptr;
 }
 
-const HeadlessForm::ListData& HeadlessForm::List(Control list) const {
-    return list == Control::超级列表框_主 ? mainList_ : detailList_;
+HeadlessForm::ListData* HeadlessForm::List(Control list) {
+    return const_cast<ListData*>(std::as_const(*this).List(list));
 }
 
 const HeadlessForm::Row* HeadlessForm::RowAt(Control list, int row) const {
-    const ListData& data = List(list);
-    if (row < 0 || row >= static_cast<int>(data.rows.size())) return nullptr;
-    return &data.rows[static_cast<std::size_t>(row)];
+    const ListData* data = List(list);
+    if (data == nullptr || row < 0 || row >= static_cast<int>(data->rows.size())) return nullptr;
+    return &data->rows[static_cast<std::size_t>(row)];
+}
+
+HeadlessForm::Row* HeadlessForm::RowAt(Control list, int row) {
+    return const_cast<Row*>(std::as_const(*this).RowAt(list, row));
 }
 
 void HeadlessForm::ClearRows(Control list) {
-    List(list).rows.clear();
-    List(list).selected.clear();
+    if (ListData* data = List(list)) *data = {};
 }
 
 int HeadlessForm::RowCount(Control list) const {
-    return static_cast<int>(List(list).rows.size());
+    const ListData* data = List(list);
+    return data == nullptr ? 0 : static_cast<int>(data->rows.size());
 }
 
 int HeadlessForm::AppendRow(Control list) {
-    List(list).rows.emplace_back();
+    ListData* data = List(list);
+    if (data == nullptr) return -1;
+    data->rows.emplace_back();
     return RowCount(list) - 1;
 }
 
@@ -79,8 +89,9 @@ Text HeadlessForm::Cell(Control list, int row, int column) const {
 }
 
 void HeadlessForm::SetCell(Control list, int row, int column, const Text& text) {
-    if (RowAt(list, row) == nullptr || column < 0 || column >= kListColumns) return;
-    List(list).rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+    Row* found = RowAt(list, row);
+    if (found == nullptr || column < 0 || column >= kListColumns) return;
+    found->cells[static_cast<std::size_t>(column)] = text;
 }
 
 int HeadlessForm::RowTick(Control list, int row) const {
@@ -89,18 +100,18 @@ int HeadlessForm::RowTick(Control list, int row) const {
 }
 
 void HeadlessForm::SetRowTick(Control list, int row, int ticked) {
-    if (RowAt(list, row) == nullptr) return;
-    List(list).rows[static_cast<std::size_t>(row)].ticked = ticked ? 1 : 0;
+    if (Row* found = RowAt(list, row)) found->ticked = ticked ? 1 : 0;
 }
 
 int HeadlessForm::FirstSelectedRow(Control list) const {
-    const auto& selected = List(list).selected;
-    return selected.empty() ? -1 : *selected.begin();
+    const ListData* data = List(list);
+    return data == nullptr || data->selected.empty() ? -1 : *data->selected.begin();
 }
 
 std::vector<int> HeadlessForm::SelectedRows(Control list) const {
-    const auto& selected = List(list).selected;
-    return {selected.begin(), selected.end()};
+    const ListData* data = List(list);
+    if (data == nullptr) return {};
+    return {data->selected.begin(), data->selected.end()};
 }
 
 Text HeadlessForm::Pane(int index) const {
@@ -159,10 +170,11 @@ void HeadlessForm::TypeText(Control box, const Text& text) {
 }
 
 void HeadlessForm::SelectRows(Control list, std::vector<int> rows) {
-    auto& selected = List(list).selected;
-    selected.clear();
+    ListData* data = List(list);
+    if (data == nullptr) return;
+    data->selected.clear();
     for (int row : rows) {
-        if (RowAt(list, row) != nullptr) selected.insert(row);
+        if (RowAt(list, row) != nullptr) data->selected.insert(row);
     }
 }
 

@@ -92,17 +92,19 @@ class HeadlessForm : public Form {
     };
 
     void Raise(Control control, FormEvent event, int column = 0);
-    ListData& List(Control list);
-    const ListData& List(Control list) const;
-    const Row* RowAt(Control list, int row) const;
+    ListData* List(Control list);  // null for a control that is not a list
+    const ListData* List(Control list) const;
+    const Row* RowAt(Control list, int row) const;  // null for a row that does not exist
+    Row* RowAt(Control list, int row);
 
     FormEvents* events_ = nullptr;
     std::map<Control, int> ticks_;
-    std::map<Control, Text> texts_;  // edit box texts and button captions
+    std::map<Control, Text> captions_;  // push buttons only
     ListData mainList_;
     ListData detailList_;
 
-    mutable std::mutex paneMutex_;  // panes and the target box are read by the disposal worker
+    mutable std::mutex paneMutex_;       // panes and the target box are read by the disposal worker
+    std::map<Control, Text> editTexts_;  // edit boxes only
     std::array<Text, kPaneCount> panes_;
 
     std::deque<MessageAnswer> answers_;

@@ -1,5 +1,5 @@
 // How the report lists cope with many rows: filling, scrolling, selecting and reading back.
-// Run by hand (QT_QPA_PLATFORM=offscreen qt_list_benchmark); it is no pass/fail test.
+// Run by hand (see bench/README.md); it is no pass/fail test.
 #pragma once
 
 #include <QObject>
