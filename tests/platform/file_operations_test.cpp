@@ -102,7 +102,7 @@ TEST_F(FileOperationsTest, AFailedCopyLeavesNoPartialFileAtAnyStep) {
 
 TEST_F(FileOperationsTest, ACopyEndedWithTheProcessHalfWayLeavesNothing) {
     ScriptedFaults injector({{FileStep::CopyWrite, 2, EIO}});
-    injector.onFault = [] { _exit(3); };
+    injector.onFault = [](FileStep) { _exit(3); };
     PosixFileOperations files(&injector);
     EXPECT_EXIT(files.Copy(source_, target_), ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(SnapshotOf(tree_.Path()), before_);
@@ -254,6 +254,18 @@ TEST_F(FileOperationsTest, AMoveIsWholeOrNotAtAll) {
     const Text back = tree_.Dir() + "music/song.mp3";
     EXPECT_EQ(MoveFile(stuck, target_, back), FileResult::Failed(FileStep::Delete, EACCES));
     EXPECT_EQ(SnapshotOf(tree_.Path()), moved);
+}
+
+// Someone else removed the source between the copy and its deletion: the copy is all that is
+// left of the file, so it stays.
+TEST_F(FileOperationsTest, AMoveKeepsItsCopyWhenTheSourceVanishedMeanwhile) {
+    ScriptedFaults sourceGone({{FileStep::Rename, 1, EXDEV}, {FileStep::Delete, 1, ENOENT}});
+    sourceGone.onFault = [this](FileStep step) {
+        if (step == FileStep::Delete) std::filesystem::remove(source_);
+    };
+    PosixFileOperations files(&sourceGone);
+    EXPECT_EQ(MoveFile(files, source_, target_), FileResult::Done());
+    ExpectSameFile(target_);
 }
 
 TEST_F(FileOperationsTest, AMoveOntoATakenNameCopiesNothing) {

@@ -22,13 +22,13 @@ class ScriptedFaults : public FaultInjector {
         const int seen = ++seen_[step];
         for (const Fault& fault : faults_) {
             if (fault.step != step || fault.occurrence != seen) continue;
-            if (onFault) onFault();
+            if (onFault) onFault(step);
             return fault.error;
         }
         return 0;
     }
-    // Runs before a listed fault is answered, as the end of the process would come.
-    std::function<void()> onFault;
+    // Runs before a listed fault is answered: what else happens at that moment.
+    std::function<void(FileStep)> onFault;
 
   private:
     std::vector<Fault> faults_;
