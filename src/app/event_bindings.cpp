@@ -23,9 +23,9 @@ void Run(AppContext& app, Control /*control*/, int /*column*/) {
     Plain(app);
 }
 
-PosixFileOperations& TheFileSystem() {
-    static PosixFileOperations fileSystem;
-    return fileSystem;
+DisposalShared DisposalSharedOf(AppState& state) {
+    return {state.DeleteMode,       state.MoveMode,     state.DisposedCount,
+            state.DisposalStopFlag, state.DisposalBusy, state.disposalQueue};
 }
 
 using enum Control;
@@ -51,12 +51,12 @@ constexpr Binding kBindings[] = {
 
 EventBindings::EventBindings(AppState& state, Form& form, FileOperations& files,
                              DisposalPacing pacing)
-    : disposal_(state, form, files, pacing), app_{state, form, disposal_} {
+    : disposal_(DisposalSharedOf(state), form, files, pacing), app_{state, form, disposal_} {
     form.SetEvents(this);
 }
 
 EventBindings::EventBindings(AppState& state, Form& form)
-    : EventBindings(state, form, TheFileSystem()) {}
+    : EventBindings(state, form, fileSystem_) {}
 
 EventBindings::~EventBindings() {
     disposal_.Shutdown();

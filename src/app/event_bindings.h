@@ -25,6 +25,8 @@ class EventBindings : public FormEvents {
     void OnClosing() override;
 
   private:
+    // The file system of the program itself; tests hand in their own.
+    PosixFileOperations fileSystem_;
     DisposalWorker disposal_;
     AppContext app_;
 };

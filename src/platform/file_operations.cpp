@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/path.h"
@@ -19,6 +20,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
         if (written <= 0) return false;
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -26,12 +28,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// The temporary file's name pattern, in the target's own directory so that the final rename
-// stays on one file system.
-Text TemporaryPatternFor(const Text& to) {
+// The directory a new file for `to` is made in, so that naming it stays on one file system.
+Text DirectoryOf(const Text& to) {
     const auto separator = to.rfind(kPathSeparator);
-    const Text directory = separator == Text::npos ? Text() : to.substr(0, separator + 1);
-    return directory + ".murvane-copy-XXXXXX";
+    if (separator == Text::npos) return ".";
+    return separator == 0 ? Text(1, kPathSeparator) : to.substr(0, separator);
 }
 
 bool IsDirectory(const Text& path) {
@@ -39,8 +40,14 @@ bool IsDirectory(const Text& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Kernels without unnamed files take the flag for a plain directory open; some file systems
+// have them but not this kind of file.
+bool RefusesUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR;
+}
+
 class FileCloser {
-public:
+  public:
     explicit FileCloser(int fd) : fd_(fd) {}
     ~FileCloser() {
         if (fd_ >= 0) close(fd_);
@@ -54,76 +61,168 @@ public:
         return close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
 }  // namespace
 
-bool PosixFileOperations::Injected(FileStep step) {
-    if (faults_ == nullptr || !faults_->Fails(step)) return false;
-    errno = EIO;
-    return true;
+template <typename Call>
+int PosixFileOperations::Attempt(FileStep step, Call call) {
+    if (faults_ != nullptr) {
+        if (const int injected = faults_->ErrorAt(step); injected != 0) return injected;
+    }
+    return call() ? 0 : errno;
 }
 
-bool PosixFileOperations::Delete(const Text& path) {
-    return !Injected(FileStep::Delete) && unlink(path.c_str()) == 0;
+FileResult PosixFileOperations::Delete(const Text& path) {
+    const int error = Attempt(FileStep::Delete, [&] { return unlink(path.c_str()) == 0; });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::Delete, error);
 }
 
-bool PosixFileOperations::Rename(const Text& from, const Text& to) {
+FileResult PosixFileOperations::Rename(const Text& from, const Text& to) {
     // A scanned file that has since been replaced by a directory is not what the user chose.
-    return !IsDirectory(from) && RenameNoReplace(from, to);
+    if (IsDirectory(from)) return FileResult::Failed(FileStep::Rename, EISDIR);
+    return RenameNoReplace(from, to);
 }
 
 // Renames without ever replacing `to`. File systems that refuse the no-replace flag get a hard
-// link and an unlink, which cannot replace either.
-bool PosixFileOperations::RenameNoReplace(const Text& from, const Text& to) {
-    if (Injected(FileStep::Rename)) return false;
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    unlink(from.c_str());
-    return true;
+// link and an unlink, which cannot replace either; when the unlink fails, the new name goes again
+// so that the file never ends up under two names.
+FileResult PosixFileOperations::RenameNoReplace(const Text& from, const Text& to) {
+    int error = Attempt(FileStep::Rename, [&] {
+        return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    });
+    if (error == 0) return FileResult::Done();
+    if (error != EINVAL && error != ENOSYS) return FileResult::Failed(FileStep::Rename, error);
+    error = Attempt(FileStep::RenameLink, [&] { return link(from.c_str(), to.c_str()) == 0; });
+    if (error != 0) return FileResult::Failed(FileStep::RenameLink, error);
+    error = Attempt(FileStep::RenameUnlink, [&] { return unlink(from.c_str()) == 0; });
+    if (error == 0) return FileResult::Done();
+    unlink(to.c_str());
+    return FileResult::Failed(FileStep::RenameUnlink, error);
 }
 
-bool PosixFileOperations::CopyBytes(int from, int to) {
-    std::vector<char> buffer(kCopyChunk);
-    for (;;) {
-        if (Injected(FileStep::CopyRead)) return false;
-        const ssize_t got = read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (Injected(FileStep::CopyWrite)) return false;
-        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
-    }
-}
-
-bool PosixFileOperations::FillTemporary(int source, const struct stat& info, int target) {
-    if (!CopyBytes(source, target)) return false;
-    fchmod(target, info.st_mode & 07777);
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    futimens(target, times);
-    return !Injected(FileStep::CopySync) && fsync(target) == 0;
-}
-
-bool PosixFileOperations::Copy(const Text& from, const Text& to) {
-    const int source = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0) return false;
+FileResult PosixFileOperations::Copy(const Text& from, const Text& to) {
+    int source = -1;
+    int error = Attempt(FileStep::CopyOpen, [&] {
+        source = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        return source >= 0;
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyOpen, error);
     FileCloser sourceCloser(source);
     struct stat info {};
-    if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    error = Attempt(FileStep::CopyOpen, [&] {
+        if (fstat(source, &info) != 0) return false;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return S_ISREG(info.st_mode);
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyOpen, error);
 
-    Text temporary = TemporaryPatternFor(to);
-    const int target = mkostemp(temporary.data(), O_CLOEXEC);
-    if (target < 0) return false;
+    const FileResult unnamed = CopyUnnamed(source, info, to);
+    if (unnamed.step == FileStep::CopyCreate && RefusesUnnamedFiles(unnamed.error)) {
+        return CopyViaTemporary(source, info, to);
+    }
+    return unnamed;
+}
+
+// The copy has no name until it is complete, so that neither a failure nor the end of the
+// process at any moment can leave part of a file behind.
+FileResult PosixFileOperations::CopyUnnamed(int source, const struct stat& info, const Text& to) {
+    int target = -1;
+    const int error = Attempt(FileStep::CopyCreate, [&] {
+        target = open(DirectoryOf(to).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        return target >= 0;
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyCreate, error);
     FileCloser targetCloser(target);
-    const bool complete = FillTemporary(source, info, target) && targetCloser.CloseNow() &&
-                          !Injected(FileStep::CopyName) && RenameNoReplace(temporary, to);
-    if (!complete) unlink(temporary.c_str());
-    return complete;
+    const FileResult filled = Fill(source, info, target);
+    return filled.Ok() ? NameUnnamed(target, to) : filled;
+}
+
+// Gives the complete unnamed file its name. The link through /proc needs no privilege; where
+// /proc is not mounted, the empty-path form still works for a privileged process.
+FileResult PosixFileOperations::NameUnnamed(int target, const Text& to) {
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(target);
+    const int error = Attempt(FileStep::CopyName, [&] {
+        if (linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            return true;
+        }
+        if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0) return false;
+        return linkat(target, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0;
+    });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopyName, error);
+}
+
+// For file systems without unnamed files: a named temporary file beside `to`, removed on any
+// failure.
+FileResult PosixFileOperations::CopyViaTemporary(int source, const struct stat& info,
+                                                 const Text& to) {
+    Text temporary = DirectoryOf(to) + kPathSeparator + ".murvane-copy-XXXXXX";
+    int target = -1;
+    int error = Attempt(FileStep::CopyTemporary, [&] {
+        target = mkostemp(temporary.data(), O_CLOEXEC);
+        return target >= 0;
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyTemporary, error);
+    FileCloser targetCloser(target);
+    FileResult result = Fill(source, info, target);
+    if (result.Ok() && !targetCloser.CloseNow())
+        result = FileResult::Failed(FileStep::CopySync, errno);
+    if (result.Ok()) {
+        error = Attempt(FileStep::CopyName, [&] {
+            const FileResult named = RenameNoReplace(temporary, to);
+            errno = named.error;
+            return named.Ok();
+        });
+        if (error != 0) result = FileResult::Failed(FileStep::CopyName, error);
+    }
+    if (!result.Ok()) unlink(temporary.c_str());
+    return result;
+}
+
+FileResult PosixFileOperations::Fill(int source, const struct stat& info, int target) {
+    if (const FileResult copied = CopyBytes(source, target); !copied.Ok()) return copied;
+    int error = Attempt(FileStep::CopyAttributes, [&] {
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        return fchmod(target, info.st_mode & 07777) == 0 && futimens(target, times) == 0;
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyAttributes, error);
+    error = Attempt(FileStep::CopySync, [&] { return fsync(target) == 0; });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopySync, error);
+}
+
+FileResult PosixFileOperations::CopyBytes(int from, int to) {
+    std::vector<char> buffer(kCopyChunk);
+    for (;;) {
+        ssize_t got = 0;
+        int error = Attempt(FileStep::CopyRead, [&] {
+            do {
+                got = read(from, buffer.data(), buffer.size());
+            } while (got < 0 && errno == EINTR);
+            return got >= 0;
+        });
+        if (error != 0) return FileResult::Failed(FileStep::CopyRead, error);
+        if (got == 0) return FileResult::Done();
+        error = Attempt(FileStep::CopyWrite,
+                        [&] { return WriteAll(to, buffer.data(), static_cast<std::size_t>(got)); });
+        if (error != 0) return FileResult::Failed(FileStep::CopyWrite, error);
+    }
+}
+
+FileResult MoveFile(FileOperations& files, const Text& from, const Text& to) {
+    const FileResult renamed = files.Rename(from, to);
+    // A copy cannot succeed where the name is taken.
+    if (renamed.Ok() || renamed.error == EEXIST) return renamed;
+    if (const FileResult copied = files.Copy(from, to); !copied.Ok()) return copied;
+    const FileResult deleted = files.Delete(from);
+    // A source that vanished meanwhile leaves the copy as the only one: it stays.
+    if (deleted.Ok() || deleted.error == ENOENT) return FileResult::Done();
+    if (const FileResult undone = files.Delete(to); !undone.Ok()) {
+        return FileResult::Failed(FileStep::MoveUndo, undone.error);
+    }
+    return deleted;
 }
 
 }  // namespace murvane

@@ -1,5 +1,6 @@
-// The file-system changes a disposal makes. None of them ever replaces an existing file, and a
-// failed copy leaves nothing behind. Behind an interface so that tests can make any step fail.
+// The file-system changes a disposal makes. None of them ever replaces an existing file, a failed
+// copy leaves nothing behind, and every result says at which step and why an operation failed.
+// Behind an interface so that tests can make any step fail.
 #pragma once
 
 #include <sys/stat.h>
@@ -8,41 +9,76 @@
 
 namespace murvane {
 
-class FileOperations {
-public:
-    virtual ~FileOperations() = default;
-    virtual bool Delete(const Text& path) = 0;
-    // Fails when `to` exists, when `from` is a directory, or when they lie on two file systems.
-    virtual bool Rename(const Text& from, const Text& to) = 0;
-    // Writes the whole file under a temporary name beside `to` and gives it its final name only
-    // when every byte is on disk; fails when `to` exists.
-    virtual bool Copy(const Text& from, const Text& to) = 0;
+// The steps of the operations below, named in their results and chosen by a fault injector.
+enum class FileStep {
+    None,
+    Delete,
+    Rename,
+    RenameLink,     // the fallback where no-replace renames are refused: a second name...
+    RenameUnlink,   // ...and the removal of the first
+    CopyOpen,       // opening and inspecting the source
+    CopyCreate,     // the unnamed file in the target directory
+    CopyTemporary,  // a named temporary file, where the file system refuses unnamed ones
+    CopyRead,
+    CopyWrite,
+    CopyAttributes,  // permission bits and times
+    CopySync,
+    CopyName,
+    MoveUndo,  // removing a move's copy again when its source cannot be deleted
 };
 
-// The steps of the operations below at which a test may make the system fail.
-enum class FileStep { Delete, Rename, CopyRead, CopyWrite, CopySync, CopyName };
+// What an operation did: nothing failed, or the step that failed with its errno.
+struct FileResult {
+    FileStep step = FileStep::None;
+    int error = 0;
+
+    static FileResult Done() { return {}; }
+    static FileResult Failed(FileStep step, int error) { return {step, error}; }
+    bool Ok() const { return error == 0; }
+    bool operator==(const FileResult&) const = default;
+};
+
+class FileOperations {
+  public:
+    virtual ~FileOperations() = default;
+    virtual FileResult Delete(const Text& path) = 0;
+    // Fails when `to` exists, when `from` is a directory, or when they lie on two file systems.
+    virtual FileResult Rename(const Text& from, const Text& to) = 0;
+    // Writes the whole file, with its permission bits and times, where no name can see it, and
+    // names it `to` only when every byte is on disk; fails when `to` exists.
+    virtual FileResult Copy(const Text& from, const Text& to) = 0;
+};
+
+// A rename, or else a complete copy followed by the deletion of the source. All or nothing: when
+// the source stays, so does nothing at `to`.
+FileResult MoveFile(FileOperations& files, const Text& from, const Text& to);
 
 class FaultInjector {
-public:
+  public:
     virtual ~FaultInjector() = default;
-    // Asked before each step; true makes the step fail as an I/O error would.
-    virtual bool Fails(FileStep step) = 0;
+    // Asked before each step; an errno other than 0 makes the step fail with it.
+    virtual int ErrorAt(FileStep step) = 0;
 };
 
 class PosixFileOperations : public FileOperations {
-public:
+  public:
     PosixFileOperations() = default;
     explicit PosixFileOperations(FaultInjector* faults) : faults_(faults) {}
 
-    bool Delete(const Text& path) override;
-    bool Rename(const Text& from, const Text& to) override;
-    bool Copy(const Text& from, const Text& to) override;
+    FileResult Delete(const Text& path) override;
+    FileResult Rename(const Text& from, const Text& to) override;
+    FileResult Copy(const Text& from, const Text& to) override;
 
-private:
-    bool Injected(FileStep step);
-    bool RenameNoReplace(const Text& from, const Text& to);
-    bool CopyBytes(int from, int to);
-    bool FillTemporary(int source, const struct stat& info, int target);
+  private:
+    // Runs one system call as `step` (unless a fault takes its place) and answers its errno, or 0.
+    template <typename Call>
+    int Attempt(FileStep step, Call call);
+    FileResult RenameNoReplace(const Text& from, const Text& to);
+    FileResult CopyUnnamed(int source, const struct stat& info, const Text& to);
+    FileResult CopyViaTemporary(int source, const struct stat& info, const Text& to);
+    FileResult Fill(int source, const struct stat& info, int target);
+    FileResult CopyBytes(int from, int to);
+    FileResult NameUnnamed(int target, const Text& to);
 
     FaultInjector* faults_ = nullptr;
 };

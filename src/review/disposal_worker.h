@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/file_operations.h"
-#include "state/app_state.h"
+#include "review/disposal_shared.h"
 #include "ui/form.h"
 
 namespace murvane {
@@ -22,7 +22,7 @@ struct DisposalPacing {
 
 class DisposalWorker {
   public:
-    DisposalWorker(AppState& state, Form& form, FileOperations& files, DisposalPacing pacing);
+    DisposalWorker(DisposalShared shared, Form& form, FileOperations& files, DisposalPacing pacing);
     ~DisposalWorker();
     DisposalWorker(const DisposalWorker&) = delete;
     DisposalWorker& operator=(const DisposalWorker&) = delete;
@@ -37,12 +37,11 @@ class DisposalWorker {
   private:
     void Run();
     void Dispose(const Text& path);
-    bool Move(const Text& path, const Text& target);
-    void Count(bool succeeded);
+    void Count(const FileResult& result);
     // Sleeps, unless the program is shutting down.
     void Pause(std::chrono::milliseconds duration);
 
-    AppState& state_;
+    DisposalShared shared_;
     Form& form_;
     FileOperations& files_;
     DisposalPacing pacing_;

@@ -4,29 +4,54 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "support/other_file_system.h"
+#include "support/scripted_faults.h"
 #include "support/temp_dir.h"
 #include "support/tree_snapshot.h"
 
 namespace murvane {
+
+void PrintTo(const FileResult& result, std::ostream* out) {
+    *out << "{step " << static_cast<int>(result.step) << ", errno " << result.error << "}";
+}
+
 namespace {
 
+using testing::Fault;
+using testing::ScriptedFaults;
 using testing::SnapshotOf;
 using testing::TempDir;
 using testing::TreeSnapshot;
 
-// Fails the n-th time (from 1) the chosen step is reached.
-class FailAt : public FaultInjector {
-  public:
-    FailAt(FileStep step, int occurrence) : step_(step), occurrence_(occurrence) {}
-    bool Fails(FileStep step) override { return step == step_ && ++seen_ == occurrence_; }
+// How a copy makes its file: unnamed, or named where the file system refuses unnamed files.
+enum class CopyKind { Unnamed, Named };
+const CopyKind kCopyKinds[] = {CopyKind::Unnamed, CopyKind::Named};
 
-  private:
-    FileStep step_;
-    int occurrence_;
-    int seen_ = 0;
+std::vector<Fault> With(CopyKind kind, std::vector<Fault> faults) {
+    if (kind == CopyKind::Named) faults.push_back({FileStep::CopyCreate, 1, EOPNOTSUPP});
+    return faults;
+}
+
+struct Attributes {
+    mode_t mode;
+    struct timespec modified;
+    nlink_t links;
 };
+
+Attributes AttributesOf(const Text& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return {info.st_mode, info.st_mtim, info.st_nlink};
+}
 
 class FileOperationsTest : public ::testing::Test {
   protected:
@@ -34,7 +59,22 @@ class FileOperationsTest : public ::testing::Test {
         // Larger than one copy chunk, so that a copy can fail half-way.
         source_ = tree_.Write("music/song.mp3", std::string(3 << 20, 'm') + "end");
         target_ = tree_.MakeDir("target") + "/song.mp3";
+        // Permission bits and a time that a fresh file would not have by chance.
+        chmod(source_.c_str(), 0640);
+        const struct timespec times[2] = {{1000000000, 123456789}, {1111111111, 987654321}};
+        utimensat(AT_FDCWD, source_.c_str(), times, 0);
         before_ = SnapshotOf(tree_.Path());
+    }
+
+    // Expects `copy` to hold the source's bytes, permission bits and modification time.
+    void ExpectSameFile(const Text& copy) const {
+        std::ifstream in(copy, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(bytes == before_.at("music/song.mp3")) << copy << " holds other bytes";
+        const Attributes attributes = AttributesOf(copy);
+        EXPECT_EQ(attributes.mode & 07777, 0640u);
+        EXPECT_EQ(attributes.modified.tv_sec, 1111111111);
+        EXPECT_EQ(attributes.modified.tv_nsec, 987654321);
     }
 
     TempDir tree_;
@@ -44,63 +84,106 @@ class FileOperationsTest : public ::testing::Test {
 };
 
 TEST_F(FileOperationsTest, AFailedCopyLeavesNoPartialFileAtAnyStep) {
-    const struct {
-        FileStep step;
-        int occurrence;
-    } faults[] = {
-        {FileStep::CopyRead, 1}, {FileStep::CopyRead, 2}, {FileStep::CopyWrite, 2},
-        {FileStep::CopySync, 1}, {FileStep::CopyName, 1},
+    const Fault faults[] = {
+        {FileStep::CopyRead, 1, EIO},     {FileStep::CopyRead, 2, EIO},
+        {FileStep::CopyWrite, 2, ENOSPC}, {FileStep::CopyAttributes, 1, EPERM},
+        {FileStep::CopySync, 1, EIO},     {FileStep::CopyName, 1, EEXIST},
     };
-    for (const auto& fault : faults) {
-        FailAt injector(fault.step, fault.occurrence);
-        PosixFileOperations files(&injector);
-        EXPECT_FALSE(files.Copy(source_, target_));
-        EXPECT_EQ(SnapshotOf(tree_.Path()), before_) << static_cast<int>(fault.step);
+    for (const CopyKind kind : kCopyKinds) {
+        for (const Fault& fault : faults) {
+            ScriptedFaults injector(With(kind, {fault}));
+            PosixFileOperations files(&injector);
+            EXPECT_EQ(files.Copy(source_, target_), FileResult::Failed(fault.step, fault.error));
+            EXPECT_EQ(SnapshotOf(tree_.Path()), before_)
+                << static_cast<int>(kind) << " " << static_cast<int>(fault.step);
+        }
     }
 }
 
-TEST_F(FileOperationsTest, ACompleteCopyKeepsTheBytesAndNeverReplaces) {
-    PosixFileOperations files;
-    ASSERT_TRUE(files.Copy(source_, target_));
-    TreeSnapshot after = SnapshotOf(tree_.Path());
-    EXPECT_EQ(after["target/song.mp3"], after["music/song.mp3"]);
-    EXPECT_EQ(after.size(), before_.size() + 1) << "no temporary file is left";
-
-    const Text other = tree_.Write("other/song.mp3", "other bytes");
-    EXPECT_FALSE(files.Copy(other, target_));
-    EXPECT_FALSE(files.Rename(other, target_));
-    EXPECT_EQ(SnapshotOf(tree_.Path())["target/song.mp3"], after["music/song.mp3"]);
-}
-
-TEST_F(FileOperationsTest, RenameAndDeleteFailuresChangeNothing) {
-    FailAt renameFault(FileStep::Rename, 1);
-    EXPECT_FALSE(PosixFileOperations(&renameFault).Rename(source_, target_));
-    FailAt deleteFault(FileStep::Delete, 1);
-    EXPECT_FALSE(PosixFileOperations(&deleteFault).Delete(source_));
+TEST_F(FileOperationsTest, ACopyEndedWithTheProcessHalfWayLeavesNothing) {
+    ScriptedFaults injector({{FileStep::CopyWrite, 2, EIO}});
+    injector.onFault = [](FileStep) { _exit(3); };
+    PosixFileOperations files(&injector);
+    EXPECT_EXIT(files.Copy(source_, target_), ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(SnapshotOf(tree_.Path()), before_);
 }
 
-TEST_F(FileOperationsTest, MissingSourcesAndTargetsFailCleanly) {
+TEST_F(FileOperationsTest, ACompleteCopyCarriesBytesModeAndTimeAndNeverReplaces) {
+    for (const CopyKind kind : kCopyKinds) {
+        ScriptedFaults injector(With(kind, {}));
+        PosixFileOperations files(&injector);
+        ASSERT_EQ(files.Copy(source_, target_), FileResult::Done());
+        ExpectSameFile(target_);
+        EXPECT_EQ(SnapshotOf(tree_.Path()).size(), before_.size() + 1) << "no temporary is left";
+
+        const Text other = tree_.Write("other/song.mp3", "other bytes");
+        EXPECT_EQ(files.Copy(other, target_), FileResult::Failed(FileStep::CopyName, EEXIST));
+        EXPECT_EQ(files.Rename(other, target_), FileResult::Failed(FileStep::Rename, EEXIST));
+        ExpectSameFile(target_);
+        std::filesystem::remove_all(tree_.Path("other"));
+        std::filesystem::remove(target_);
+    }
+}
+
+TEST_F(FileOperationsTest, ACopyToAnotherFileSystemIsWholeAndARenameThereIsRefused) {
+    const auto elsewhere = testing::OtherFileSystem();
+    if (!elsewhere) GTEST_SKIP() << "no second file system is at hand";
+    TempDir other(*elsewhere);
+    const Text target = other.Dir() + "song.mp3";
     PosixFileOperations files;
+    EXPECT_EQ(files.Rename(source_, target), FileResult::Failed(FileStep::Rename, EXDEV));
+    ASSERT_EQ(files.Copy(source_, target), FileResult::Done());
+    ExpectSameFile(target);
+    EXPECT_EQ(SnapshotOf(other.Path()).size(), 1u);
+}
+
+// Where the file system refuses no-replace renames, a rename becomes a link and an unlink.
+TEST_F(FileOperationsTest, TheLinkFallbackLeavesTheFileUnderOneName) {
+    ScriptedFaults refused({{FileStep::Rename, 1, EINVAL}});
+    ASSERT_EQ(PosixFileOperations(&refused).Rename(source_, target_), FileResult::Done());
+    EXPECT_FALSE(std::filesystem::exists(source_));
+    EXPECT_EQ(AttributesOf(target_).links, 1u);
+
+    ScriptedFaults unlinkFails(
+        {{FileStep::Rename, 1, EINVAL}, {FileStep::RenameUnlink, 1, EACCES}});
+    EXPECT_EQ(PosixFileOperations(&unlinkFails).Rename(target_, source_),
+              FileResult::Failed(FileStep::RenameUnlink, EACCES));
+    EXPECT_FALSE(std::filesystem::exists(source_));
+    EXPECT_EQ(AttributesOf(target_).links, 1u);
+}
+
+TEST_F(FileOperationsTest, EachFailureNamesItsStepAndReason) {
     const Text gone = tree_.Dir() + "music/gone.mp3";
-    EXPECT_FALSE(files.Delete(gone));
-    EXPECT_FALSE(files.Rename(gone, target_));
-    EXPECT_FALSE(files.Copy(gone, target_));
     const Text nowhere = tree_.Dir() + "vanished/song.mp3";
-    EXPECT_FALSE(files.Rename(source_, nowhere));
-    EXPECT_FALSE(files.Copy(source_, nowhere));
-    EXPECT_EQ(SnapshotOf(tree_.Path()), before_);
-}
-
-TEST_F(FileOperationsTest, AFileReplacedByADirectoryIsLeftAlone) {
-    std::filesystem::remove(source_);
-    tree_.Write("music/song.mp3/inside.txt", "keep me");
-    const TreeSnapshot replaced = SnapshotOf(tree_.Path());
+    const Text directory = tree_.MakeDir("music/folder.mp3");
     PosixFileOperations files;
-    EXPECT_FALSE(files.Delete(source_));
-    EXPECT_FALSE(files.Rename(source_, target_));
-    EXPECT_FALSE(files.Copy(source_, target_));
-    EXPECT_EQ(SnapshotOf(tree_.Path()), replaced);
+    const struct {
+        const char* what;
+        std::function<FileResult()> operation;
+        FileResult expected;
+    } cases[] = {
+        {"delete a missing file", [&] { return files.Delete(gone); },
+         FileResult::Failed(FileStep::Delete, ENOENT)},
+        {"rename a missing file", [&] { return files.Rename(gone, target_); },
+         FileResult::Failed(FileStep::Rename, ENOENT)},
+        {"copy a missing file", [&] { return files.Copy(gone, target_); },
+         FileResult::Failed(FileStep::CopyOpen, ENOENT)},
+        {"rename into a missing directory", [&] { return files.Rename(source_, nowhere); },
+         FileResult::Failed(FileStep::Rename, ENOENT)},
+        {"copy into a missing directory", [&] { return files.Copy(source_, nowhere); },
+         FileResult::Failed(FileStep::CopyCreate, ENOENT)},
+        {"delete a directory", [&] { return files.Delete(directory); },
+         FileResult::Failed(FileStep::Delete, EISDIR)},
+        {"rename a directory", [&] { return files.Rename(directory, target_); },
+         FileResult::Failed(FileStep::Rename, EISDIR)},
+        {"copy a directory", [&] { return files.Copy(directory, target_); },
+         FileResult::Failed(FileStep::CopyOpen, EISDIR)},
+    };
+    const TreeSnapshot withDirectory = SnapshotOf(tree_.Path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.operation(), c.expected) << c.what;
+        EXPECT_EQ(SnapshotOf(tree_.Path()), withDirectory) << c.what;
+    }
 }
 
 // Makes a directory refuse changes for as long as it lives: by its permissions for an ordinary
@@ -134,6 +217,8 @@ class ReadOnlyDirectory {
     ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
     ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
     bool Locked() const { return locked_; }
+    // The errno of a refused change: permissions answer EACCES, the immutable attribute EPERM.
+    int Refusal() const { return fd_ >= 0 ? EPERM : EACCES; }
 
   private:
     std::filesystem::path path_;
@@ -145,11 +230,49 @@ TEST_F(FileOperationsTest, AReadOnlyDirectoryRefusesWithoutLoss) {
     ReadOnlyDirectory music(tree_.Path("music"));
     if (!music.Locked()) GTEST_SKIP() << "this file system cannot make the directory read-only";
     PosixFileOperations files;
-    EXPECT_FALSE(files.Delete(source_));
-    EXPECT_FALSE(files.Rename(source_, target_));
-    EXPECT_TRUE(files.Copy(source_, target_)) << "reading is still allowed";
+    EXPECT_EQ(files.Delete(source_), FileResult::Failed(FileStep::Delete, music.Refusal()));
+    EXPECT_EQ(files.Rename(source_, target_),
+              FileResult::Failed(FileStep::Rename, music.Refusal()));
+    ASSERT_EQ(files.Copy(source_, target_), FileResult::Done()) << "reading is still allowed";
+    EXPECT_EQ(files.Copy(target_, tree_.Dir() + "music/back.mp3"),
+              FileResult::Failed(FileStep::CopyCreate, music.Refusal()));
     std::filesystem::remove(target_);
     EXPECT_EQ(SnapshotOf(tree_.Path()), before_);
+}
+
+// A move that has copied its file but cannot delete the source takes the copy back.
+TEST_F(FileOperationsTest, AMoveIsWholeOrNotAtAll) {
+    ScriptedFaults acrossDevices({{FileStep::Rename, 1, EXDEV}});
+    PosixFileOperations files(&acrossDevices);
+    ASSERT_EQ(MoveFile(files, source_, target_), FileResult::Done());
+    EXPECT_FALSE(std::filesystem::exists(source_)) << "the source goes once copied";
+    ExpectSameFile(target_);
+
+    ScriptedFaults sourceStays({{FileStep::Rename, 1, EXDEV}, {FileStep::Delete, 1, EACCES}});
+    PosixFileOperations stuck(&sourceStays);
+    const TreeSnapshot moved = SnapshotOf(tree_.Path());
+    const Text back = tree_.Dir() + "music/song.mp3";
+    EXPECT_EQ(MoveFile(stuck, target_, back), FileResult::Failed(FileStep::Delete, EACCES));
+    EXPECT_EQ(SnapshotOf(tree_.Path()), moved);
+}
+
+// Someone else removed the source between the copy and its deletion: the copy is all that is
+// left of the file, so it stays.
+TEST_F(FileOperationsTest, AMoveKeepsItsCopyWhenTheSourceVanishedMeanwhile) {
+    ScriptedFaults sourceGone({{FileStep::Rename, 1, EXDEV}, {FileStep::Delete, 1, ENOENT}});
+    sourceGone.onFault = [this](FileStep step) {
+        if (step == FileStep::Delete) std::filesystem::remove(source_);
+    };
+    PosixFileOperations files(&sourceGone);
+    EXPECT_EQ(MoveFile(files, source_, target_), FileResult::Done());
+    ExpectSameFile(target_);
+}
+
+TEST_F(FileOperationsTest, AMoveOntoATakenNameCopiesNothing) {
+    tree_.Write("target/song.mp3", "taken");
+    ScriptedFaults copyFails({{FileStep::CopyOpen, 1, EIO}});
+    PosixFileOperations files(&copyFails);
+    EXPECT_EQ(MoveFile(files, source_, target_), FileResult::Failed(FileStep::Rename, EEXIST));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "review/disposal_worker.h"
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "recording_file_operations.h"
 #include "review_fixture.h"
+#include "support/other_file_system.h"
+#include "support/scripted_faults.h"
 #include "support/temp_dir.h"
 #include "support/tree_snapshot.h"
 
@@ -22,19 +26,22 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// A detail list whose rows name the given paths, the first unticked and the rest ticked.
+// Fills the detail list with the given paths, the first unticked and the rest ticked, queues
+// them, and waits for the worker to finish.
+void QueueIn(testing::ReviewWindow& window, const std::vector<Text>& paths) {
+    window.form_.ClearRows(超级列表框_辅);
+    for (const Text& path : paths) {
+        const int row = window.form_.AppendRow(超级列表框_辅);
+        window.form_.SetCell(超级列表框_辅, row, 3, path);
+        window.form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
+    }
+    window.form_.Click(按钮_处理一项);
+    window.WaitUntilIdle();
+}
+
 class DisposalWorkerTest : public testing::ReviewFixture {
   protected:
-    void QueueThroughTheDetailList(const std::vector<Text>& paths) {
-        form_.ClearRows(超级列表框_辅);
-        for (const Text& path : paths) {
-            const int row = form_.AppendRow(超级列表框_辅);
-            form_.SetCell(超级列表框_辅, row, 3, path);
-            form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
-        }
-        form_.Click(按钮_处理一项);
-        WaitUntilIdle();
-    }
+    void QueueThroughTheDetailList(const std::vector<Text>& paths) { QueueIn(*this, paths); }
 
     TempDir tree_;
 };
@@ -99,37 +106,55 @@ TEST_F(DisposalWorkerTest, MovesIntoTheTargetAndNeverReplacesAFileThere) {
     EXPECT_EQ(form_.Pane(18), "1");
 }
 
-// Renames fail as across file systems, and the copy that follows fails half-way.
-class CrossDeviceCopyFails : public FaultInjector {
-  public:
-    bool Fails(FileStep step) override {
-        return step == FileStep::Rename || (step == FileStep::CopyWrite && ++writes_ == 2);
+// Moves whose rename is refused as across file systems, so that they copy: the worker counts
+// a move only when the file ends up in the target alone.
+TEST(DisposalWorker, AMoveThatCopiesIsWholeOrCountsAsAFailure) {
+    const struct {
+        const char* what;
+        std::vector<testing::Fault> faults;
+        bool moves;
+    } cases[] = {
+        {"the copy completes", {{FileStep::Rename, 1, EXDEV}}, true},
+        {"the copy fails half-way",
+         {{FileStep::Rename, 1, EXDEV}, {FileStep::CopyWrite, 2, EIO}},
+         false},
+        {"the source cannot be deleted",
+         {{FileStep::Rename, 1, EXDEV}, {FileStep::Delete, 1, EACCES}},
+         false},
+    };
+    for (const auto& c : cases) {
+        TempDir tree;
+        const Text source = tree.Write("music/big.mp3", std::string(3 << 20, 'b'));
+        tree.MakeDir("target");
+        const auto before = testing::SnapshotOf(tree.Path());
+        testing::ScriptedFaults faults(c.faults);
+        PosixFileOperations files(&faults);
+        testing::ReviewWindow window(files);
+        window.form_.QueueFolder(tree.Path("target").string());
+        window.form_.Click(选择框_自动移动);
+        QueueIn(window, {"/kept", source});
+
+        auto expected = before;
+        if (c.moves) expected["target/big.mp3"] = expected.extract("music/big.mp3").mapped();
+        EXPECT_EQ(testing::SnapshotOf(tree.Path()), expected) << c.what;
+        EXPECT_EQ(window.state_.DisposedCount, c.moves ? 1 : 0) << c.what;
+        EXPECT_EQ(window.form_.Pane(18), c.moves ? "" : "1") << c.what;
     }
+}
 
-  private:
-    int writes_ = 0;
-};
-
-TEST(DisposalWorker, AMoveWhoseCopyFailsHalfWayLosesNothing) {
+TEST(DisposalWorker, AMoveToAnotherFileSystemLeavesOneFile) {
+    const auto elsewhere = testing::OtherFileSystem();
+    if (!elsewhere) GTEST_SKIP() << "no second file system is at hand";
     TempDir tree;
-    const Text source = tree.Write("music/big.mp3", std::string(3 << 20, 'b'));
-    tree.MakeDir("target");
-    const auto before = testing::SnapshotOf(tree.Path());
-    CrossDeviceCopyFails faults;
-    PosixFileOperations files(&faults);
-    testing::ReviewWindow window(files);
-    window.form_.QueueFolder(tree.Path("target").string());
+    TempDir other(*elsewhere);
+    const Text source = tree.Write("music/song.mp3", "the duplicate");
+    testing::ReviewWindow window;
+    window.form_.QueueFolder(other.Path().string());
     window.form_.Click(选择框_自动移动);
-    for (const Text& path : {Text("/kept"), source}) {
-        const int row = window.form_.AppendRow(超级列表框_辅);
-        window.form_.SetCell(超级列表框_辅, row, 3, path);
-        window.form_.SetRowTick(超级列表框_辅, row, row);
-    }
-    window.form_.Click(按钮_处理一项);
-    window.WaitUntilIdle();
-    EXPECT_EQ(testing::SnapshotOf(tree.Path()), before);
-    EXPECT_EQ(window.form_.Pane(18), "1");
-    EXPECT_EQ(window.state_.DisposedCount, 0);
+    QueueIn(window, {"/kept", source});
+    EXPECT_FALSE(std::filesystem::exists(source));
+    EXPECT_EQ(ReadFile(other.Dir() + "song.mp3"), "the duplicate");
+    EXPECT_EQ(window.state_.DisposedCount, 1);
 }
 
 TEST_F(DisposalWorkerTest, WithNeitherModeNothingChangesButThePanes) {
@@ -153,21 +178,20 @@ class FinishingHookForm : public HeadlessForm {
 };
 
 TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
-    AppState state;
-    state.DeleteMode = 1;
+    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0};
+    DisposalQueue queue;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
-    DisposalWorker worker(state, form, files,
+    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue}, form, files,
                           DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
-        EXPECT_FALSE(state.disposalQueue.Append("/late", state.DisposalBusy))
-            << "the finishing worker still counts as busy";
+        EXPECT_FALSE(queue.Append("/late", busy)) << "the finishing worker still counts as busy";
     };
-    ASSERT_TRUE(state.disposalQueue.Append("/first", state.DisposalBusy));
+    ASSERT_TRUE(queue.Append("/first", busy));
     worker.StartDisposalWorker();
-    while (state.DisposalBusy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (busy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(files.Calls(), (std::vector<Text>{"delete /first", "delete /late"}));
-    EXPECT_EQ(state.disposalQueue.Size(), 0u);
+    EXPECT_EQ(queue.Size(), 0u);
 }
 
 TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {

@@ -2,6 +2,7 @@
 // each call until the test lets it go, so that a test can act while a file is in hand.
 #pragma once
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -13,12 +14,14 @@ namespace murvane::testing {
 
 class RecordingFileOperations : public FileOperations {
   public:
-    bool Delete(const Text& path) override { return Record("delete " + path, path); }
-    bool Rename(const Text& from, const Text& to) override {
-        return Record("rename " + from + " " + to, from);
+    FileResult Delete(const Text& path) override {
+        return Record("delete " + path, path, FileStep::Delete);
     }
-    bool Copy(const Text& from, const Text& to) override {
-        return Record("copy " + from + " " + to, from);
+    FileResult Rename(const Text& from, const Text& to) override {
+        return Record("rename " + from + " " + to, from, FileStep::Rename);
+    }
+    FileResult Copy(const Text& from, const Text& to) override {
+        return Record("copy " + from + " " + to, from, FileStep::CopyOpen);
     }
 
     void FailFor(const Text& path) {
@@ -47,12 +50,12 @@ class RecordingFileOperations : public FileOperations {
     }
 
   private:
-    bool Record(const Text& call, const Text& path) {
+    FileResult Record(const Text& call, const Text& path, FileStep step) {
         std::unique_lock lock(mutex_);
         calls_.push_back(call);
         changed_.notify_all();
         changed_.wait(lock, [&] { return !held_; });
-        return !failing_.contains(path);
+        return failing_.contains(path) ? FileResult::Failed(step, EIO) : FileResult::Done();
     }
 
     mutable std::mutex mutex_;

@@ -13,7 +13,8 @@ namespace murvane::testing {
 
 class ReviewWindow {
   public:
-    explicit ReviewWindow(FileOperations& files = fileSystem_)
+    ReviewWindow() : ReviewWindow(fileSystem_) {}
+    explicit ReviewWindow(FileOperations& files)
         : bindings_(state_, form_, files, DisposalPacing{{}, {}, {}}) {
         form_.RaiseCreated();
         ResetScanState(state_.match);
@@ -51,7 +52,7 @@ class ReviewWindow {
         while (state_.DisposalBusy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    static inline PosixFileOperations fileSystem_;
+    PosixFileOperations fileSystem_;
     AppState state_;
     HeadlessForm form_;
     EventBindings bindings_;

@@ -14,8 +14,9 @@ namespace murvane::testing {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "murvane-XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    explicit TempDir(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "murvane-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() {

@@ -1,10 +1,23 @@
 // murvane: the window program. No arguments, no settings: every run starts from the window's
 // initial state.
 #include <QApplication>
+#include <QWidget>
 
 #include "app/event_bindings.h"
 #include "state/app_state.h"
 #include "ui/qt/qt_form.h"
+#include "ui/qt/termination_signals.h"
+
+namespace {
+
+// A termination request takes the path of a user closing the window, so that a disposal in hand
+// finishes its file first; an open message box or folder picker is dismissed on the way.
+void CloseLikeTheUser(murvane::QtForm& form) {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    form.Window().close();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -15,6 +28,7 @@ int main(int argc, char* argv[]) {
         // and the state outlives both.
         murvane::QtForm form;
         murvane::EventBindings bindings(state, form);
+        const murvane::TerminationSignals terminationSignals([&form] { CloseLikeTheUser(form); });
         form.RaiseCreated();
         form.ShowCentred();
         exitCode = QApplication::exec();
