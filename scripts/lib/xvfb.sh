@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers to run the window program on a virtual X display; sourced by the scripts that need one.
 # They set DISPLAY, remember what they started and end it again in stop_started.
 
