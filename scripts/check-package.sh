@@ -74,11 +74,16 @@ echo "== murvane under Xvfb"
 start_xvfb
 QT_QPA_PLATFORM=xcb start_program "$usr/bin/murvane" 2>"$work/murvane.err"
 window=$(wait_for_window '^Murvane1\.0' "$started_pid")
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do
-    kill -0 "$started_pid" 2>/dev/null || break
-    sleep 0.1
+# Without a window manager the keyboard goes to the window under the pointer or the one given
+# the focus; Esc is pressed again while the window stays, as a key can arrive before the focus.
+for _ in $(seq 10); do
+    xdotool mousemove --window "$window" 400 300 2>/dev/null || true
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool key Escape
+    for _ in $(seq 10); do
+        kill -0 "$started_pid" 2>/dev/null || break 2
+        sleep 0.1
+    done
 done
 kill -0 "$started_pid" 2>/dev/null && fail "murvane did not close on Esc"
 wait "$started_pid" || fail "murvane ended with status $?: $(cat "$work/murvane.err")"

@@ -33,7 +33,7 @@ start_program() {
 wait_for_window() {
     local title=$1 pid=$2 window
     for _ in $(seq 150); do
-        window=$(xdotool search --name "$title" 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) || true
         if [ -n "$window" ]; then
             echo "$window"
             return 0
