@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xauth x11-apps imagemagick fonts-wqy-microhei
     clang-14 libclang-rt-14-dev
+    dpkg-dev file man-db desktop-file-utils appstream lintian xdotool
 )
 
 missing=()

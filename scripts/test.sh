@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a plain build, the core alone (no Qt), AddressSanitizer with
 # UndefinedBehaviorSanitizer, a short fuzzing run of the tag readers, and ThreadSanitizer for the
-# threaded tests.
+# threaded tests, then the Debian package, built in release mode and checked without installing
+# it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -33,3 +34,5 @@ echo "== fuzz"
 "$root/scripts/fuzz.sh" "${MURVANE_FUZZ_SECONDS:-20}"
 build_and_test tsan -L threads -- -DCMAKE_BUILD_TYPE=Debug -DMURVANE_SANITIZE=thread \
     -DMURVANE_WITH_QT=OFF
+echo "== package"
+"$root/scripts/check-package.sh"

@@ -1,16 +1,51 @@
 #include "cli/cli.h"
 
 namespace murvane {
+namespace {
+
+// The one-line form, repeated after every usage error so that a script's log says what fits.
+constexpr const char* kUsageLine =
+    "murvane-cli tags [--picture] FILE... | murvane-cli scan DIR [--by LIST] [--kinds LIST]";
+
+constexpr const char* kHelp =
+    "Finds duplicate music files (MP3 by their ID3 tags, WMA by their ASF headers) as the\n"
+    "window program murvane does, and prints what it finds as JSON.\n"
+    "\n"
+    "Commands:\n"
+    "  tags [--picture] FILE...  print each file's tag record, one JSON object a line;\n"
+    "                            --picture adds the embedded picture's bytes in hex\n"
+    "  scan DIR [--by LIST] [--kinds LIST]\n"
+    "                            run the window's scan of DIR and print the main list,\n"
+    "                            the duplicate groups and the counters\n"
+    "      --by LIST             what makes two files equal: a comma list of title, artist,\n"
+    "                            name, size, md5, or none (default: title)\n"
+    "      --kinds LIST          which files to look at: a comma list of mp3, wma\n"
+    "                            (default: mp3)\n"
+    "\n"
+    "Options:\n"
+    "  --help                    print this help and exit\n"
+    "  --version                 print the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 the scan refused the directory, 2 bad use.\n"
+    "See murvane-cli(1).\n";
+
+}  // namespace
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "murvane-cli: " << problem
-        << " (usage: murvane-cli tags [--picture] FILE... | murvane-cli scan DIR [--by LIST] "
-           "[--kinds LIST])\n";
+    err << "murvane-cli: " << problem << " (usage: " << kUsageLine << ")\n";
     return kCliUsageError;
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return UsageError(err, "missing command");
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << "Usage: " << kUsageLine << "\n       murvane-cli --help | --version\n\n" << kHelp;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << "murvane-cli " << MURVANE_VERSION << '\n';
+        return 0;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "tags") return RunTagsCommand(rest, out, err);
     if (args[0] == "scan") return RunScanCommand(rest, out, err);

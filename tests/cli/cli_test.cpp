@@ -47,6 +47,23 @@ TEST(Cli, BadUseIsOneLineAndStatusTwo) {
     }
 }
 
+TEST(Cli, HelpAndVersionGoToStdoutWithStatusZero) {
+    const struct {
+        Args args;
+        std::string firstLine;
+    } cases[] = {
+        {{"--help"}, "Usage: murvane-cli tags [--picture] FILE... | murvane-cli scan DIR"},
+        {{"-h"}, "Usage: murvane-cli tags [--picture] FILE... | murvane-cli scan DIR"},
+        {{"--version"}, std::string("murvane-cli ") + MURVANE_VERSION},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunArgs(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.firstLine)) << run.out;
+    }
+}
+
 TEST(Cli, TagsOfAnUnreadableFileIsAnEmptyRecord) {
     const CliRun run = RunArgs({"tags", "/no/such/file.mp3"});
     EXPECT_EQ(run.status, 0);
