@@ -8,6 +8,7 @@
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "state/disposal_queue.h"
+#include "state/disposal_target.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -30,6 +31,7 @@ class AppState {
     int MainCheckToggle = 0;
     int DetailCheckToggle = 0;
     DisposalQueue disposalQueue;
+    DisposalTarget moveTarget;
     std::atomic<int> DisposalStopFlag{0};
     std::atomic<int> DisposalBusy{0};
 };
