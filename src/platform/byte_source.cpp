@@ -1,8 +1,6 @@
 #include "platform/byte_source.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace murvane {
 
@@ -60,18 +58,6 @@ bool ByteSource::Seek(long long offset, Origin origin) {
     if (__builtin_add_overflow(base, offset, &target) || target < 0) return false;
     position_ = target;
     return true;
-}
-
-// Padding runs to a kilobyte or more in most tags, so it is looked at a word at a time.
-const unsigned char* ByteSource::SkipZeros(const unsigned char* from, const unsigned char* to) {
-    std::uint64_t word = 0;
-    while (to - from >= static_cast<std::ptrdiff_t>(sizeof word)) {
-        std::memcpy(&word, from, sizeof word);
-        if (word != 0) break;
-        from += sizeof word;
-    }
-    while (from != to && *from == 0) ++from;
-    return from;
 }
 
 }  // namespace murvane

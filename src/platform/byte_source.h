@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -59,8 +61,19 @@ class ByteSource {
     // How many zero bytes run from `from` on, up to `stop` (at most Size()).
     virtual long long CountZeros(long long from, long long stop) = 0;
 
-    // The first byte in [from, to) that is not zero, or `to`.
-    static const unsigned char* SkipZeros(const unsigned char* from, const unsigned char* to);
+    // The first byte in [from, to) that is not zero, or `to`. Padding runs to a kilobyte or
+    // more in most tags, so it is looked at a word at a time, in the header so that it inlines
+    // into each source's scan.
+    static const unsigned char* SkipZeros(const unsigned char* from, const unsigned char* to) {
+        std::uint64_t word = 0;
+        while (to - from >= static_cast<std::ptrdiff_t>(sizeof word)) {
+            std::memcpy(&word, from, sizeof word);
+            if (word != 0) break;
+            from += sizeof word;
+        }
+        while (from != to && *from == 0) ++from;
+        return from;
+    }
 
   private:
     static constexpr long long kNoLimit = -1;
