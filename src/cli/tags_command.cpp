@@ -2,7 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/json_writer.h"
-#include "state/app_state.h"
+#include "tags/owned_tag_tables.h"
 #include "tags/read_track_info.h"
 
 namespace murvane {
@@ -70,9 +70,9 @@ int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (files.empty()) return UsageError(err, "tags needs at least one FILE");
 
-    const AppState state;
-    const TagTables tables{state.Id3v1GenreNames, state.WmaAttributeNames};
-    for (const Text& file : files) WriteRecord(out, file, ReadTrackInfo(file, tables), withPicture);
+    const OwnedTagTables tables;
+    for (const Text& file : files)
+        WriteRecord(out, file, ReadTrackInfo(file, tables.View()), withPicture);
     return 0;
 }
 

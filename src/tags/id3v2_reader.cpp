@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "platform/file_reader.h"
+#include "platform/byte_source.h"
 #include "tags/id3v2_text.h"
 
 namespace murvane {
 namespace {
 
-using Origin = FileReader::Origin;
+using Origin = ByteSource::Origin;
 
 constexpr unsigned char kExtendedHeaderFlag = 0x40;
 
@@ -89,11 +89,11 @@ long long FrameSize(std::span<const unsigned char> bytes, SizeForm form) {
 }
 
 // Missing bytes at the end of the file read as zeros: an empty identifier and size 0.
-FrameHeader ReadFrameHeader(FileReader& file, const FrameLayout& layout) {
+FrameHeader ReadFrameHeader(ByteSource& source, const FrameLayout& layout) {
     std::array<unsigned char, 8> bytes{};
     const std::size_t sizeLength = layout.sizeForm == SizeForm::Plain24 ? 3 : 4;
-    file.ReadInto(std::span(bytes).first(layout.idLength + sizeLength));
-    file.Seek(layout.flagLength, Origin::Current);
+    source.ReadInto(std::span(bytes).first(layout.idLength + sizeLength));
+    source.Seek(layout.flagLength, Origin::Current);
     const std::string_view id(reinterpret_cast<const char*>(bytes.data()), layout.idLength);
     return {Text(id.substr(0, id.find('\0'))),
             FrameSize(std::span(bytes).subspan(layout.idLength, sizeLength), layout.sizeForm)};
@@ -102,66 +102,66 @@ FrameHeader ReadFrameHeader(FileReader& file, const FrameLayout& layout) {
 // Picture frames are read with a fixed shape in mind: an encoding byte, an "image/png" or
 // "image/jpeg" type (a three-character format in version 2.2), the picture type and an empty
 // description. Whatever follows is taken as the image.
-void ReadPicture(FileReader& file, const FrameLayout& layout, long long frameSize,
+void ReadPicture(ByteSource& source, const FrameLayout& layout, long long frameSize,
                  TrackInfo& info) {
     long long imageSize = frameSize - 6;
     if (layout.idLength == 4) {
-        file.Seek(7, Origin::Current);  // encoding byte and "image/"
-        const bool png = file.Read(3) == std::vector<unsigned char>{'p', 'n', 'g'};
-        file.Seek(png ? 3 : 4, Origin::Current);
+        source.Seek(7, Origin::Current);  // encoding byte and "image/"
+        const bool png = source.Read(3) == std::vector<unsigned char>{'p', 'n', 'g'};
+        source.Seek(png ? 3 : 4, Origin::Current);
         imageSize = frameSize - (png ? 13 : 14);
     } else {
-        file.Seek(6, Origin::Current);
+        source.Seek(6, Origin::Current);
     }
-    info.picture = imageSize > 0 ? file.Read(imageSize) : std::vector<unsigned char>{};
+    info.picture = imageSize > 0 ? source.Read(imageSize) : std::vector<unsigned char>{};
 }
 
-void ReadFrameBody(FileReader& file, const FrameLayout& layout, const FrameHeader& frame,
+void ReadFrameBody(ByteSource& source, const FrameLayout& layout, const FrameHeader& frame,
                    TrackInfo& info) {
     for (const TextFrame& text : layout.textFrames) {
         if (frame.id == text.id) {
-            info.*text.field = DecodeId3v2Text(file.Read(frame.size), text.hasLanguageField);
+            info.*text.field = DecodeId3v2Text(source.Read(frame.size), text.hasLanguageField);
             return;
         }
     }
     if (frame.id == layout.pictureId) {
-        ReadPicture(file, layout, frame.size, info);
+        ReadPicture(source, layout, frame.size, info);
         return;
     }
-    file.Seek(frame.size, Origin::Current);
+    source.Seek(frame.size, Origin::Current);
 }
 
 // An extended header (ID3v2.3 section 3.2, ID3v2.4 section 3.2) sits between the tag header and
 // the first frame. Version 2.3 gives its size without the four size bytes, version 2.4 as a
 // synchsafe number that includes them. One that does not fit in the tag is not skipped.
-void SkipExtendedHeader(FileReader& file, unsigned char version, long long tagEnd) {
-    const long long start = file.Position();
+void SkipExtendedHeader(ByteSource& source, unsigned char version, long long tagEnd) {
+    const long long start = source.Position();
     std::array<unsigned char, 4> bytes{};
-    file.ReadInto(bytes);
+    source.ReadInto(bytes);
     const long long end = version == 3 ? start + 4 + BigEndian(bytes) : start + Synchsafe(bytes);
-    file.Seek(end >= start + 4 && end <= tagEnd ? end : start, Origin::Start);
+    source.Seek(end >= start + 4 && end <= tagEnd ? end : start, Origin::Start);
 }
 
 // Padding reads as frame headers of zeros, which change nothing; a run of them is passed over
 // at once, whole headers only, so that whatever follows is read exactly where it would be.
 // True when it moved.
-bool SkipPadding(FileReader& file, const FrameLayout& layout, long long tagEnd) {
+bool SkipPadding(ByteSource& source, const FrameLayout& layout, long long tagEnd) {
     const long long headerSize = static_cast<long long>(layout.idLength) +
                                  (layout.sizeForm == SizeForm::Plain24 ? 3 : 4) + layout.flagLength;
-    const long long zeros = file.ZeroBytesAhead(tagEnd);
+    const long long zeros = source.ZeroBytesAhead(tagEnd);
     if (zeros < headerSize) return false;
-    file.Seek(zeros / headerSize * headerSize, Origin::Current);
+    source.Seek(zeros / headerSize * headerSize, Origin::Current);
     return true;
 }
 
-void ReadFrames(FileReader& file, const FrameLayout& layout, long long tagEnd, TrackInfo& info) {
+void ReadFrames(ByteSource& source, const FrameLayout& layout, long long tagEnd, TrackInfo& info) {
     // The loop also stops at the end of the file: a tag that claims more than the file holds
     // would otherwise never reach its end.
     do {
-        if (SkipPadding(file, layout, tagEnd) && file.Position() >= tagEnd) break;
-        const FrameHeader frame = ReadFrameHeader(file, layout);
-        if (frame.size > 0) ReadFrameBody(file, layout, frame, info);
-    } while (file.Position() < tagEnd && !file.AtEnd());
+        if (SkipPadding(source, layout, tagEnd) && source.Position() >= tagEnd) break;
+        const FrameHeader frame = ReadFrameHeader(source, layout);
+        if (frame.size > 0) ReadFrameBody(source, layout, frame, info);
+    } while (source.Position() < tagEnd && !source.AtEnd());
 }
 
 const FrameLayout& LayoutFor(unsigned char version) {
@@ -172,17 +172,16 @@ const FrameLayout& LayoutFor(unsigned char version) {
 
 }  // namespace
 
-bool ReadId3v2Tag(const Text& path, TrackInfo& info) {
-    FileReader file;
-    if (!file.Open(path)) return false;
+bool ReadId3v2Tag(ByteSource& source, TrackInfo& info) {
+    source.Seek(0, Origin::Start);
     std::array<unsigned char, 10> header{};
-    file.ReadInto(header);
+    source.ReadInto(header);
     if (std::string_view(reinterpret_cast<const char*>(header.data()), 3) != "ID3") return false;
     const unsigned char version = header[3];
     const unsigned char flags = header[5];
     const long long tagEnd = Synchsafe(std::span(header).subspan(6)) + 10;
-    if (version >= 3 && (flags & kExtendedHeaderFlag)) SkipExtendedHeader(file, version, tagEnd);
-    ReadFrames(file, LayoutFor(version), tagEnd, info);
+    if (version >= 3 && (flags & kExtendedHeaderFlag)) SkipExtendedHeader(source, version, tagEnd);
+    ReadFrames(source, LayoutFor(version), tagEnd, info);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/file_reader.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -29,9 +30,11 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
         ReadTrackInfo(path, tables);
         // Every reader on every file, whatever its name says.
         TrackInfo info;
-        ReadId3v2Tag(path, info);
-        ReadId3v1Tag(path, info, genres);
-        ReadWmaHeader(path, info, attributes);
+        FileReader file;
+        file.Open(path);
+        ReadId3v2Tag(file, info);
+        ReadId3v1Tag(file, info, genres);
+        ReadWmaHeader(file, info, attributes);
         ++files;
     }
     EXPECT_GT(files, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_reader.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -48,9 +49,11 @@ TEST_F(RegressionsTest, EveryFileIsReadByEveryReader) {
         SCOPED_TRACE(path);
         const auto size = static_cast<std::size_t>(entry.file_size());
         TrackInfo info = Read(entry.path().filename().string());
-        ReadId3v2Tag(path, info);
-        ReadId3v1Tag(path, info, genres_);
-        ReadWmaHeader(path, info, attributes_);
+        FileReader file;
+        ASSERT_TRUE(file.Open(path));
+        ReadId3v2Tag(file, info);
+        ReadId3v1Tag(file, info, genres_);
+        ReadWmaHeader(file, info, attributes_);
         // Whatever a reader keeps was read from the file, not made up from a size in it.
         EXPECT_LE(info.picture.size(), size);
         for (const Text& text : {info.title, info.artist, info.album, info.comment, info.lyrics,
