@@ -1,6 +1,7 @@
 #include "scan/directory_walker.h"
 
 #include "platform/path.h"
+#include "platform/pseudo_file_system.h"
 
 namespace murvane {
 
@@ -11,6 +12,7 @@ bool NameEndsInKind(const Text& name, const char* kind) {
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     if (const auto id = IdentityOf(dir); id && !enteredDirectories_.insert(*id).second) return;
+    if (IsPseudoFileSystem(dir)) return;
 
     DirectorySearch search;
     MatchMusicFiles(dir);
@@ -39,14 +41,15 @@ void DirectoryWalker::HandOver(const Text& path) {
     host_.MatchFile(path, stamp);
 }
 
-// Second pass: directories whose names hold no full stop, each walked completely before the
-// next one. Every level adds at least two bytes to the path, and a directory whose path is
+// Second pass: directories, each walked completely before the next one. A name starting with a
+// full stop is a hidden directory and stays unvisited; elsewhere in a name ("Vol.2") a full stop
+// means nothing. Every level adds at least two bytes to the path, and a directory whose path is
 // longer than the system accepts cannot be listed, so the recursion stays a few thousand levels
 // deep at most.
 void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& search) {
     for (auto entry = search.Start(dir, attribute::kDirectory); entry && !host_.StopRequested();
          entry = search.Next()) {
-        if (entry->name.find('.') != Text::npos) continue;
+        if (entry->name.front() == '.') continue;
         Text subdirectory = dir + entry->name;
         WalkDirectory(subdirectory);
     }
