@@ -5,6 +5,7 @@
 
 #include "app/event_bindings.h"
 #include "state/app_state.h"
+#include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
 #include "ui/qt/termination_signals.h"
 
@@ -21,6 +22,7 @@ void CloseLikeTheUser(murvane::QtForm& form) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    murvane::InstallChineseQtTexts(application);
     murvane::AppState state;
     int exitCode = 0;
     {
