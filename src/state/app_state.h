@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <unordered_map>
 #include <vector>
 
 #include "match/match_options.h"
 #include "match/match_state.h"
+#include "state/disposal_outcome.h"
 #include "state/disposal_queue.h"
 #include "state/disposal_target.h"
 #include "text/text.h"
@@ -34,6 +36,8 @@ class AppState {
     DisposalTarget moveTarget;
     std::atomic<int> DisposalStopFlag{0};
     std::atomic<int> DisposalBusy{0};
+    // By path, since the current scan started; UI thread only.
+    std::unordered_map<Text, DisposalOutcome> disposalOutcomes;
 };
 
 }  // namespace murvane

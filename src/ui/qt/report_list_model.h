@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <array>
 #include <vector>
 
 #include "text/text.h"
 #include "ui/controls.h"
+#include "ui/form.h"
 
 namespace murvane {
 
@@ -23,6 +25,10 @@ class ReportListModel : public QAbstractTableModel {
     void SetCell(int row, int column, const Text& text);
     int Tick(int row) const;
     void SetTick(int row, int ticked);
+    RowState State(int row) const;
+    void SetState(int row, RowState state);
+    Text Tooltip(int row) const;
+    void SetTooltip(int row, const Text& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,10 +41,14 @@ class ReportListModel : public QAbstractTableModel {
     struct Row {
         std::array<Text, kListColumns> cells;
         bool ticked = false;
+        RowState state = RowState::Listed;
+        Text tooltip;
     };
     static constexpr int kTickColumn = 0;
+    static constexpr QColor kDoneColour{128, 128, 128};
 
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
+    void RowChanged(int row, const QList<int>& roles);
     const std::array<ColumnSpec, kListColumns>& columns_;
     std::vector<Row> rows_;
 };
