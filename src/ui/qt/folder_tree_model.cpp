@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCollator>
-#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
@@ -12,6 +12,7 @@
 namespace murvane {
 
 struct FolderTreeModel::Node {
+    QStyle::StandardPixmap icon = QStyle::SP_DirIcon;
     QString label;
     QString path;
     Node* parent = nullptr;
@@ -52,15 +53,17 @@ FolderTreeModel::FolderTreeModel(QObject* parent)
     : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {
     root_->fetched = true;
     const QString desktop = DesktopFolder();
-    if (!desktop.isEmpty()) AddTop(QStringLiteral("桌面"), desktop);
-    AddTop(QStringLiteral("主文件夹"), QDir::homePath());
-    AddTop(QStringLiteral("文件系统 /"), QStringLiteral("/"));
+    if (!desktop.isEmpty()) AddTop(QStyle::SP_DesktopIcon, QStringLiteral("桌面"), desktop);
+    AddTop(QStyle::SP_DirHomeIcon, QStringLiteral("主文件夹"), QDir::homePath());
+    AddTop(QStyle::SP_DriveHDIcon, QStringLiteral("文件系统 /"), QStringLiteral("/"));
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
 
-void FolderTreeModel::AddTop(const QString& label, const QString& path) {
+void FolderTreeModel::AddTop(QStyle::StandardPixmap icon, const QString& label,
+                             const QString& path) {
     auto node = std::make_unique<Node>();
+    node->icon = icon;
     node->label = label;
     node->path = path;
     node->parent = root_.get();
@@ -102,11 +105,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     const Node* node = NodeOf(index);
     if (role == Qt::DisplayRole) return node->label;
     if (role == Qt::ToolTipRole) return node->path;
-    if (role == Qt::DecorationRole) {
-        return QApplication::style()->standardIcon(node->parent == root_.get() && node->row == 0
-                                                       ? QStyle::SP_DesktopIcon
-                                                       : QStyle::SP_DirIcon);
-    }
+    if (role == Qt::DecorationRole) return QApplication::style()->standardIcon(node->icon);
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <QStyle>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,7 @@ class FolderTreeModel : public QAbstractItemModel {
   private:
     struct Node;
     Node* NodeOf(const QModelIndex& index) const;
-    void AddTop(const QString& label, const QString& path);
+    void AddTop(QStyle::StandardPixmap icon, const QString& label, const QString& path);
 
     std::unique_ptr<Node> root_;
 };
