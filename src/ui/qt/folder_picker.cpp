@@ -47,6 +47,9 @@ FolderPickerDialog::FolderPickerDialog(QWidget* owner, const QString& title)
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowSelected(); });
     connect(tree_, &QTreeView::doubleClicked, this, [this] { ShowSelected(); });
+    // The first folder is chosen from the start: a view given the focus without a current item
+    // would choose it later, over a path the user may have typed meanwhile.
+    tree_->setCurrentIndex(model_->index(0, 0));
 
     pathEdit_->setObjectName(QStringLiteral("folderPath"));
 
