@@ -221,10 +221,12 @@ void QtDialogsTest::folderPickerTakesATypedPath() {
             return;
         }
         PathEdit(dialog).setText(typed);
-        WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
-            refused = box.text();
-            box.accept();
-        });
+        WhenModalOpens<QMessageBox>(
+            [&](QMessageBox& box) {
+                refused = box.text();
+                box.accept();
+            },
+            &dialog);
         Button(dialog, "确定")->click();
         if (dialog.isVisible()) dialog.reject();
     });
