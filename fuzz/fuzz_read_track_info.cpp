@@ -18,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<murvane::Text> attributes = murvane::MakeWmaAttributeNames();
     static const InputFile mp3("input.mp3");
     static const InputFile wma("input.wma");
+    static murvane::LegacyTextConverter legacyText("GB18030");
 
     const InputFile& file = size > 0 && data[0] == 0x30 ? wma : mp3;
-    const murvane::TrackInfo info =
-        murvane::ReadTrackInfo(file.Write(data, size), murvane::TagTables{genres, attributes});
+    const murvane::TrackInfo info = murvane::ReadTrackInfo(
+        file.Write(data, size), murvane::TagTables{genres, attributes, legacyText});
     murvane::fuzz::CheckRecord(info, size);
+    murvane::fuzz::CheckValidUtf8(info);
     return 0;
 }

@@ -10,8 +10,10 @@ namespace murvane {
 std::vector<Text> MakeId3v1GenreNames();
 
 // Reads the 128-byte ID3v1 block at the end of the file (the whole file when it is shorter)
-// into `info`. Returns true when the block starts with "TAG"; otherwise, or when the file
-// cannot be opened, returns false and leaves `info` alone.
-bool ReadId3v1Tag(const Text& path, TrackInfo& info, const std::vector<Text>& genreNames);
+// into `info`, its texts read in the legacy code page of `legacyText`. Returns true when the
+// block starts with "TAG"; otherwise, or when the file cannot be opened, returns false and leaves
+// `info` alone.
+bool ReadId3v1Tag(const Text& path, TrackInfo& info, const std::vector<Text>& genreNames,
+                  LegacyTextConverter& legacyText);
 
 }  // namespace murvane

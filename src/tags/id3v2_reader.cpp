@@ -117,10 +117,11 @@ void ReadPicture(FileReader& file, const FrameLayout& layout, long long frameSiz
 }
 
 void ReadFrameBody(FileReader& file, const FrameLayout& layout, const FrameHeader& frame,
-                   TrackInfo& info) {
+                   TrackInfo& info, LegacyTextConverter& legacyText) {
     for (const TextFrame& text : layout.textFrames) {
         if (frame.id == text.id) {
-            info.*text.field = DecodeId3v2Text(file.Read(frame.size), text.hasLanguageField);
+            info.*text.field =
+                DecodeId3v2Text(file.Read(frame.size), text.hasLanguageField, legacyText);
             return;
         }
     }
@@ -154,13 +155,14 @@ bool SkipPadding(FileReader& file, const FrameLayout& layout, long long tagEnd) 
     return true;
 }
 
-void ReadFrames(FileReader& file, const FrameLayout& layout, long long tagEnd, TrackInfo& info) {
+void ReadFrames(FileReader& file, const FrameLayout& layout, long long tagEnd, TrackInfo& info,
+                LegacyTextConverter& legacyText) {
     // The loop also stops at the end of the file: a tag that claims more than the file holds
     // would otherwise never reach its end.
     do {
         if (SkipPadding(file, layout, tagEnd) && file.Position() >= tagEnd) break;
         const FrameHeader frame = ReadFrameHeader(file, layout);
-        if (frame.size > 0) ReadFrameBody(file, layout, frame, info);
+        if (frame.size > 0) ReadFrameBody(file, layout, frame, info, legacyText);
     } while (file.Position() < tagEnd && !file.AtEnd());
 }
 
@@ -172,7 +174,7 @@ const FrameLayout& LayoutFor(unsigned char version) {
 
 }  // namespace
 
-bool ReadId3v2Tag(const Text& path, TrackInfo& info) {
+bool ReadId3v2Tag(const Text& path, TrackInfo& info, LegacyTextConverter& legacyText) {
     FileReader file;
     if (!file.Open(path)) return false;
     std::array<unsigned char, 10> header{};
@@ -182,7 +184,7 @@ bool ReadId3v2Tag(const Text& path, TrackInfo& info) {
     const unsigned char flags = header[5];
     const long long tagEnd = Synchsafe(std::span(header).subspan(6)) + 10;
     if (version >= 3 && (flags & kExtendedHeaderFlag)) SkipExtendedHeader(file, version, tagEnd);
-    ReadFrames(file, LayoutFor(version), tagEnd, info);
+    ReadFrames(file, LayoutFor(version), tagEnd, info, legacyText);
     return true;
 }
 

@@ -12,8 +12,8 @@ TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
     const Text kind = UpperAscii(LastBytes(path, 3));
     if (kind == "MP3") {
         // A title made of blanks counts as a title: only an exactly empty one calls for ID3v1.
-        if (!ReadId3v2Tag(path, info) || info.title.empty()) {
-            ReadId3v1Tag(path, info, tables.id3v1GenreNames);
+        if (!ReadId3v2Tag(path, info, tables.legacyText) || info.title.empty()) {
+            ReadId3v1Tag(path, info, tables.id3v1GenreNames, tables.legacyText);
         }
     } else if (kind == "WMA") {
         ReadWmaHeader(path, info, tables.wmaAttributeNames);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -20,7 +21,8 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
     }
     const std::vector<Text> genres = MakeId3v1GenreNames();
     const std::vector<Text> attributes = MakeWmaAttributeNames();
-    const TagTables tables{genres, attributes};
+    LegacyTextConverter legacyText(kHomeCodePage);
+    const TagTables tables{genres, attributes, legacyText};
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;
@@ -29,8 +31,8 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
         ReadTrackInfo(path, tables);
         // Every reader on every file, whatever its name says.
         TrackInfo info;
-        ReadId3v2Tag(path, info);
-        ReadId3v1Tag(path, info, genres);
+        ReadId3v2Tag(path, info, legacyText);
+        ReadId3v1Tag(path, info, genres, legacyText);
         ReadWmaHeader(path, info, attributes);
         ++files;
     }

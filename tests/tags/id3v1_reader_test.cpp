@@ -38,7 +38,7 @@ const std::string kAudio = Hex("FFFB 9064") + std::string(300, 'U');
 class Id3v1ReaderTest : public ::testing::Test {
   protected:
     bool Read(const std::string& bytes, TrackInfo& info) {
-        return ReadId3v1Tag(dir_.Write("song.mp3", bytes), info, genres_);
+        return ReadId3v1Tag(dir_.Write("song.mp3", bytes), info, genres_, legacyText_);
     }
     TrackInfo Read(const Block& block) {
         TrackInfo info;
@@ -47,6 +47,7 @@ class Id3v1ReaderTest : public ::testing::Test {
     }
     TempDir dir_;
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
+    LegacyTextConverter legacyText_{"GB18030"};
 };
 
 TEST_F(Id3v1ReaderTest, ReadsEveryField) {
@@ -134,7 +135,7 @@ TEST_F(Id3v1ReaderTest, WithoutTheMarkerNothingChanges) {
     EXPECT_FALSE(Read("", info));
     EXPECT_FALSE(Read(Block{.title = "Song"}.Bytes() + "x", info));  // not at the very end
     EXPECT_FALSE(Read("tag" + Block{}.Bytes().substr(3), info));
-    EXPECT_FALSE(ReadId3v1Tag(dir_.Path("missing.mp3").string(), info, genres_));
+    EXPECT_FALSE(ReadId3v1Tag(dir_.Path("missing.mp3").string(), info, genres_, legacyText_));
     EXPECT_EQ(info, Kept());
 }
 

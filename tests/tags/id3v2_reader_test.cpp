@@ -63,10 +63,11 @@ class Id3v2ReaderTest : public ::testing::Test {
   protected:
     TrackInfo Read(const std::string& bytes, bool expected = true) {
         TrackInfo info;
-        EXPECT_EQ(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info), expected);
+        EXPECT_EQ(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info, legacyText_), expected);
         return info;
     }
     TempDir dir_;
+    LegacyTextConverter legacyText_{"GB18030"};
 };
 
 TEST_F(Id3v2ReaderTest, ReadsTheThirteenFramesOfVersion3) {
@@ -219,7 +220,7 @@ TEST_F(Id3v2ReaderTest, ShortPictureFrameEmptiesThePictureAndStillSkipsItsShape)
                                          Frame("TIT2", Latin1("After")));
     TrackInfo info;
     info.picture = {1, 2, 3};
-    ASSERT_TRUE(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info));
+    ASSERT_TRUE(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info, legacyText_));
     EXPECT_TRUE(info.picture.empty());
     EXPECT_EQ(info.title, "After");
 }
@@ -235,18 +236,20 @@ TEST_F(Id3v2ReaderTest, FramesOfSizeZeroOrLessReadNothing) {
 
 TEST_F(Id3v2ReaderTest, FileWithoutTheMarkerIsNotRead) {
     TrackInfo info = Kept();
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("a.mp3", "ID4" + Hex("03 00 00 00 00 00 20")), info));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("b.mp3", "ID"), info));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("c.mp3", ""), info));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Path("missing.mp3").string(), info));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.MakeDir("dir.mp3"), info));
+    EXPECT_FALSE(
+        ReadId3v2Tag(dir_.Write("a.mp3", "ID4" + Hex("03 00 00 00 00 00 20")), info, legacyText_));
+    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("b.mp3", "ID"), info, legacyText_));
+    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("c.mp3", ""), info, legacyText_));
+    EXPECT_FALSE(ReadId3v2Tag(dir_.Path("missing.mp3").string(), info, legacyText_));
+    EXPECT_FALSE(ReadId3v2Tag(dir_.MakeDir("dir.mp3"), info, legacyText_));
     EXPECT_EQ(info, Kept());
 }
 
 TEST_F(Id3v2ReaderTest, TagWithoutKnownFramesIsStillATag) {
     TrackInfo info = Kept();
-    EXPECT_TRUE(ReadId3v2Tag(dir_.Write("a.mp3", Tag(3, Frame("TXXX", Latin1("x")))), info));
-    EXPECT_TRUE(ReadId3v2Tag(dir_.Write("b.mp3", TagHeader(3, 0)), info));
+    EXPECT_TRUE(
+        ReadId3v2Tag(dir_.Write("a.mp3", Tag(3, Frame("TXXX", Latin1("x")))), info, legacyText_));
+    EXPECT_TRUE(ReadId3v2Tag(dir_.Write("b.mp3", TagHeader(3, 0)), info, legacyText_));
     EXPECT_EQ(info, Kept());
 }
 
@@ -307,7 +310,8 @@ TEST_F(Id3v2ReaderTest, HugeSizesNeverReserveMoreThanTheFile) {
         {
             if (!testing::LimitAddressSpace(256 << 20)) std::_Exit(2);
             TrackInfo info;
-            const bool read = ReadId3v2Tag(text, info) && ReadId3v2Tag(picture, info);
+            const bool read =
+                ReadId3v2Tag(text, info, legacyText_) && ReadId3v2Tag(picture, info, legacyText_);
             const bool ok = read && info.title == "Short" && info.picture.size() == 5;
             std::_Exit(ok ? 0 : 1);
         },

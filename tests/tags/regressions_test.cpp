@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -21,12 +22,13 @@ const std::filesystem::path kDir = MURVANE_TEST_DATA "/regressions";
 
 class RegressionsTest : public ::testing::Test {
   protected:
-    TrackInfo Read(const std::string& name) const {
-        return ReadTrackInfo((kDir / name).string(), TagTables{genres_, attributes_});
+    TrackInfo Read(const std::string& name) {
+        return ReadTrackInfo((kDir / name).string(), TagTables{genres_, attributes_, legacyText_});
     }
 
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
     const std::vector<Text> attributes_ = MakeWmaAttributeNames();
+    LegacyTextConverter legacyText_{kHomeCodePage};
 };
 
 // Bytes this process has read from files so far, as the kernel counts them; -1 if unknown.
@@ -48,8 +50,8 @@ TEST_F(RegressionsTest, EveryFileIsReadByEveryReader) {
         SCOPED_TRACE(path);
         const auto size = static_cast<std::size_t>(entry.file_size());
         TrackInfo info = Read(entry.path().filename().string());
-        ReadId3v2Tag(path, info);
-        ReadId3v1Tag(path, info, genres_);
+        ReadId3v2Tag(path, info, legacyText_);
+        ReadId3v1Tag(path, info, genres_, legacyText_);
         ReadWmaHeader(path, info, attributes_);
         // Whatever a reader keeps was read from the file, not made up from a size in it.
         EXPECT_LE(info.picture.size(), size);
