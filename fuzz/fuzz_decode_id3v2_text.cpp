@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "input_file.h"
 #include "tags/id3v2_text.h"
 #include "text/text.h"
+#include "track_info_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static murvane::LegacyTextConverter legacyText("GB18030");

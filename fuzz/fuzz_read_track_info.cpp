@@ -6,23 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "input_file.h"
-#include "tags/asf_reader.h"
-#include "tags/id3v1_reader.h"
+#include "platform/memory_source.h"
+#include "tags/owned_tag_tables.h"
 #include "tags/read_track_info.h"
 #include "track_info_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using murvane::fuzz::InputFile;
-    static const std::vector<murvane::Text> genres = murvane::MakeId3v1GenreNames();
-    static const std::vector<murvane::Text> attributes = murvane::MakeWmaAttributeNames();
-    static const InputFile mp3("input.mp3");
-    static const InputFile wma("input.wma");
-    static murvane::LegacyTextConverter legacyText("GB18030");
+    static murvane::OwnedTagTables tables;
 
-    const InputFile& file = size > 0 && data[0] == 0x30 ? wma : mp3;
-    const murvane::TrackInfo info = murvane::ReadTrackInfo(
-        file.Write(data, size), murvane::TagTables{genres, attributes, legacyText});
+    const murvane::Text name = size > 0 && data[0] == 0x30 ? "input.wma" : "input.mp3";
+    murvane::MemorySource source({data, size});
+    const murvane::TrackInfo info = murvane::ReadTrackInfo(name, source, tables.View());
     murvane::fuzz::CheckRecord(info, size);
     murvane::fuzz::CheckValidUtf8(info);
     return 0;

@@ -4,11 +4,17 @@
 #include <array>
 #include <cstddef>
 
-#include "input_file.h"
 #include "tags/track_info.h"
 #include "text/text.h"
 
 namespace murvane::fuzz {
+
+// Every text a reader keeps comes from bytes of the input: at most three bytes of UTF-8 for
+// each byte read (an invalid UTF-8 byte becomes U+FFFD), plus the reader's own short texts
+// (genre names, channel words, a duration). Anything longer was made up, not read.
+inline bool FitsTheInput(std::size_t length, std::size_t inputSize) {
+    return length <= 3 * inputSize + 64;
+}
 
 inline auto TextsOf(const TrackInfo& info) {
     return std::array<const Text*, 21>{

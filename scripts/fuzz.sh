@@ -44,13 +44,6 @@ else
     echo "skipped: ../shared/corpus/real is absent, seeding from tests/data only"
 fi
 
-# The targets write each input to a file; keep those files in memory where possible.
-scratch_base=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_base=/dev/shm
-scratch=$(mktemp -d "$scratch_base/murvane-fuzz.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch"
-
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 

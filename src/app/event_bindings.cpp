@@ -24,8 +24,8 @@ void Run(AppContext& app, Control /*control*/, int /*column*/) {
 }
 
 DisposalShared DisposalSharedOf(AppState& state) {
-    return {state.DeleteMode,       state.MoveMode,     state.DisposedCount,
-            state.DisposalStopFlag, state.DisposalBusy, state.disposalQueue};
+    return {state.DeleteMode,   state.MoveMode,      state.DisposedCount, state.DisposalStopFlag,
+            state.DisposalBusy, state.disposalQueue, state.moveTarget};
 }
 
 using enum Control;
@@ -42,6 +42,7 @@ constexpr Binding kBindings[] = {
     {选择框_自动删除, Clicked, Run<DeleteBoxClicked>},
     {选择框_自动移动, Clicked, Run<MoveBoxClicked>},
     {编辑框2, TextChanged, Run<TargetTextChanged>},
+    {编辑框2, EditingDone, Run<TargetEditingDone>},
     {编辑框2, DoubleClicked, Run<TargetBoxDoubleClicked>},
     {按钮_处理一项, Clicked, Run<ProcessTicked>},
     {按钮_处理全部, Clicked, Run<ProcessAll>},

@@ -2,7 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/json_writer.h"
-#include "state/app_state.h"
+#include "tags/owned_tag_tables.h"
 #include "tags/read_track_info.h"
 
 namespace murvane {
@@ -77,10 +77,9 @@ int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std:
     const std::optional<Text> codePage = TagCodePageFor(tagEncoding, err);
     if (!codePage) return kCliUsageError;
 
-    const AppState state;
-    LegacyTextConverter legacyText(*codePage);
-    const TagTables tables{state.Id3v1GenreNames, state.WmaAttributeNames, legacyText};
-    for (const Text& file : files) WriteRecord(out, file, ReadTrackInfo(file, tables), withPicture);
+    OwnedTagTables tables(*codePage);
+    for (const Text& file : files)
+        WriteRecord(out, file, ReadTrackInfo(file, tables.View()), withPicture);
     return 0;
 }
 

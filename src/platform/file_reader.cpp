@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -17,19 +16,7 @@ namespace {
 // with its padding mostly fits in the first one, and a larger picture bypasses the buffer.
 constexpr long long kBufferSize = 4 * 1024;
 
-// Padding runs to a kilobyte or more in most tags, so it is looked at a word at a time.
-const unsigned char* FirstNonZero(const unsigned char* from, const unsigned char* to) {
-    std::uint64_t word = 0;
-    while (to - from >= static_cast<std::ptrdiff_t>(sizeof word)) {
-        std::memcpy(&word, from, sizeof word);
-        if (word != 0) break;
-        from += sizeof word;
-    }
-    while (from != to && *from == 0) ++from;
-    return from;
-}
-
-// A scan opens every file once or twice; the buffers go round a small per-thread pool instead of
+// A scan opens every file it reads; the buffers go round a small per-thread pool instead of
 // being allocated for each file.
 thread_local std::vector<std::unique_ptr<unsigned char[]>> spareBuffers;
 constexpr std::size_t kSpareBuffersKept = 4;
@@ -68,10 +55,9 @@ bool FileReader::Open(const Text& path) {
         return false;
     }
     fd_ = fd;
-    size_ = static_cast<long long>(info.st_size);
-    position_ = 0;
-    limit_ = kNoLimit;
-    bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size_));
+    const auto size = static_cast<long long>(info.st_size);
+    Attach(size);
+    bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
     buffer_ = TakeBuffer();
     bufferStart_ = 0;
     bufferLength_ = 0;
@@ -81,88 +67,61 @@ bool FileReader::Open(const Text& path) {
 void FileReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    size_ = 0;
-    position_ = 0;
-    limit_ = kNoLimit;
+    Detach();
     GiveBack(std::move(buffer_));
     bufferSize_ = 0;
     bufferStart_ = 0;
     bufferLength_ = 0;
 }
 
-long long FileReader::ReadEnd() const {
-    return limit_ == kNoLimit ? size_ : std::min(size_, limit_);
-}
-
-long long FileReader::Remaining() const {
-    const long long end = ReadEnd();
-    return position_ < end ? end - position_ : 0;
-}
-
-std::vector<unsigned char> FileReader::Read(long long count) {
-    std::vector<unsigned char> bytes;
-    const long long wanted = std::min(count, Remaining());
-    if (wanted <= 0) return bytes;
-    bytes.resize(static_cast<std::size_t>(wanted));
-    bytes.resize(ReadInto(bytes));
-    return bytes;
-}
-
-std::size_t FileReader::ReadInto(std::span<unsigned char> out) {
-    if (!IsOpen()) return 0;
-    out = out.first(std::min(out.size(), static_cast<std::size_t>(Remaining())));
+std::size_t FileReader::Fetch(long long offset, std::span<unsigned char> out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        std::span<unsigned char> rest = out.subspan(done);
-        std::size_t got = ReadFromBuffer(rest);
+        const long long at = offset + static_cast<long long>(done);
+        const std::span<unsigned char> rest = out.subspan(done);
+        std::size_t got = FromBuffer(at, rest);
         if (got == 0 && rest.size() >= bufferSize_) {
-            got = ReadAt(position_, rest);  // large reads bypass the buffer
+            got = ReadAt(at, rest);  // large reads bypass the buffer
         } else if (got == 0) {
-            if (!FillBuffer()) break;
-            got = ReadFromBuffer(rest);
+            if (!FillBuffer(at)) break;
+            got = FromBuffer(at, rest);
         }
         if (got == 0) break;  // the file shrank since it was opened
         done += got;
-        position_ += static_cast<long long>(got);
     }
     return done;
 }
 
-std::size_t FileReader::ReadFromBuffer(std::span<unsigned char> out) {
+std::size_t FileReader::FromBuffer(long long offset, std::span<unsigned char> out) const {
     const long long bufferEnd = bufferStart_ + static_cast<long long>(bufferLength_);
-    if (position_ < bufferStart_ || position_ >= bufferEnd) return 0;
-    const auto offset = static_cast<std::size_t>(position_ - bufferStart_);
-    const std::size_t count = std::min(out.size(), bufferLength_ - offset);
-    std::memcpy(out.data(), buffer_.get() + offset, count);
+    if (offset < bufferStart_ || offset >= bufferEnd) return 0;
+    const auto skip = static_cast<std::size_t>(offset - bufferStart_);
+    const std::size_t count = std::min(out.size(), bufferLength_ - skip);
+    std::memcpy(out.data(), buffer_.get() + skip, count);
     return count;
 }
 
-bool FileReader::FillBuffer() {
-    bufferStart_ = position_;
-    bufferLength_ = ReadAt(position_, {buffer_.get(), bufferSize_});
+bool FileReader::FillBuffer(long long offset) {
+    bufferStart_ = offset;
+    bufferLength_ = ReadAt(offset, {buffer_.get(), bufferSize_});
     return bufferLength_ > 0;
 }
 
-long long FileReader::ZeroBytesAhead(long long end) {
-    const long long stop = std::min(end, ReadEnd());
-    const long long start = position_;
-    long long at = start;
+long long FileReader::CountZeros(long long from, long long stop) {
+    long long at = from;
     while (at < stop) {
         const long long bufferEnd = bufferStart_ + static_cast<long long>(bufferLength_);
         if (at < bufferStart_ || at >= bufferEnd) {
-            position_ = at;
-            const bool filled = FillBuffer();
-            position_ = start;
-            if (!filled) break;
+            if (!FillBuffer(at)) break;
             continue;
         }
-        const unsigned char* from = buffer_.get() + (at - bufferStart_);
-        const unsigned char* to = from + (std::min(stop, bufferEnd) - at);
-        const unsigned char* nonZero = FirstNonZero(from, to);
-        at += nonZero - from;
-        if (nonZero != to) break;
+        const unsigned char* start = buffer_.get() + (at - bufferStart_);
+        const unsigned char* end = start + (std::min(stop, bufferEnd) - at);
+        const unsigned char* nonZero = SkipZeros(start, end);
+        at += nonZero - start;
+        if (nonZero != end) break;
     }
-    return at - start;
+    return at - from;
 }
 
 std::size_t FileReader::ReadAt(long long offset, std::span<unsigned char> out) const {
@@ -175,17 +134,6 @@ std::size_t FileReader::ReadAt(long long offset, std::span<unsigned char> out) c
         done += static_cast<std::size_t>(got);
     }
     return done;
-}
-
-bool FileReader::Seek(long long offset, Origin origin) {
-    if (!IsOpen()) return false;
-    long long base = 0;
-    if (origin == Origin::Current) base = position_;
-    if (origin == Origin::End) base = size_;
-    long long target = 0;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0) return false;
-    position_ = target;
-    return true;
 }
 
 }  // namespace murvane

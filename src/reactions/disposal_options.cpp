@@ -22,6 +22,12 @@ void EndTargetWithSeparator(Form& form) {
     }
 }
 
+// The worker moves only into a target the user has finished choosing; the placeholder is none.
+void ConfirmTarget(AppContext& app) {
+    const Text target = app.form.GetText(编辑框2);
+    app.state.moveTarget.Set(target == kTargetPlaceholder ? Text() : target);
+}
+
 }  // namespace
 
 void DeleteBoxClicked(AppContext& app) {
@@ -48,11 +54,13 @@ void MoveBoxClicked(AppContext& app) {
     if (form.Tick(选择框_自动移动) == 0) {
         app.state.MoveMode = 0;
         form.SetText(编辑框2, kTargetPlaceholder);
+        ConfirmTarget(app);
         return;
     }
     app.state.MoveMode = 1;
     app.state.DeleteMode = 0;
     if (PickTarget(app)) EndTargetWithSeparator(form);
+    ConfirmTarget(app);
     form.SetTick(选择框_自动删除, 0);
 }
 
@@ -61,17 +69,26 @@ void TargetTextChanged(AppContext& app) {
     app.form.SetText(编辑框2, kTargetPlaceholder);
     app.form.SetTick(选择框_自动移动, 0);
     app.state.MoveMode = 0;
+    ConfirmTarget(app);
+}
+
+void TargetEditingDone(AppContext& app) {
+    ConfirmTarget(app);
 }
 
 void TargetBoxDoubleClicked(AppContext& app) {
     Form& form = app.form;
-    if (!PickTarget(app)) return;
+    if (!PickTarget(app)) {
+        ConfirmTarget(app);
+        return;
+    }
     form.SetTick(选择框_自动删除, 0);
     form.SetTick(选择框_自动移动, 1);
     form.FocusMainWindow();
     app.state.DeleteMode = 0;
     app.state.MoveMode = 1;
     EndTargetWithSeparator(form);
+    ConfirmTarget(app);
 }
 
 }  // namespace murvane

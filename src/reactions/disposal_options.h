@@ -11,6 +11,8 @@ inline constexpr const char* kTargetPlaceholder = " 双击修改目录";
 void DeleteBoxClicked(AppContext& app);
 void MoveBoxClicked(AppContext& app);
 void TargetTextChanged(AppContext& app);
+// Enter in the target box, or leaving it: what it holds becomes the move target.
+void TargetEditingDone(AppContext& app);
 void TargetBoxDoubleClicked(AppContext& app);
 
 }  // namespace murvane

@@ -11,8 +11,14 @@ namespace {
 
 using enum Control;
 
+// The request carries what the scan knew of the path; the worker checks the file against it.
 void RequestDisposal(AppContext& app, const Text& path) {
-    if (app.state.disposalQueue.Append(path, app.state.DisposalBusy)) {
+    DisposalRequest request{path, std::nullopt, false};
+    if (const ScannedFile* scanned = FindScanned(app.state.match, path)) {
+        request.scanned = scanned->stamp;
+        request.hasTwin = scanned->hasTwin;
+    }
+    if (app.state.disposalQueue.Append(std::move(request), app.state.DisposalBusy)) {
         app.disposal.StartDisposalWorker();
     }
 }

@@ -1,10 +1,12 @@
 // What the disposal worker shares with the UI thread: the options it reads afresh for every file,
-// its counter, its flags and the queue. The worker sees nothing else of the program's state.
+// its counter, its flags, the queue and the
+// confirmed move target. The worker sees nothing else of the program's state.
 #pragma once
 
 #include <atomic>
 
 #include "state/disposal_queue.h"
+#include "state/disposal_target.h"
 
 namespace murvane {
 
@@ -15,6 +17,7 @@ struct DisposalShared {
     std::atomic<int>& DisposalStopFlag;
     std::atomic<int>& DisposalBusy;
     DisposalQueue& queue;
+    DisposalTarget& target;
 };
 
 }  // namespace murvane

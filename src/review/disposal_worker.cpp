@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/path.h"
+#include "review/move_target.h"
 #include "ui/panes.h"
 
 namespace murvane {
@@ -50,8 +51,8 @@ void DisposalWorker::Shutdown() {
 
 void DisposalWorker::Run() {
     for (;;) {
-        while (const auto path = shared_.queue.Head()) {
-            Dispose(*path);
+        while (const auto request = shared_.queue.Head()) {
+            Dispose(*request);
             shared_.queue.RemoveHead();
             form_.SetPane(kDisposedPane, NumberText(shared_.DisposedCount));
             Pause(pacing_.afterFile);
@@ -62,27 +63,39 @@ void DisposalWorker::Run() {
         }
         form_.SetPane(kTaskPane, " 恭喜，全部处理完成！");
         Pause(pacing_.atEnd);
+        // Paths queued during the pause, by requests that saw this run still busy, are taken up
+        // as the new run they asked for, unless a stop came meanwhile: the stop holds for them.
+        if (shared_.DisposalStopFlag != 0) shared_.queue.Clear();
         if (shared_.queue.ReleaseIfEmpty(shared_.DisposalBusy)) return;
-        // Paths were queued while this run was finishing, by requests that saw it still busy:
-        // take them up as the new run they asked for.
-        std::lock_guard lock(pauseMutex_);
-        if (shuttingDown_) {
-            shared_.queue.Clear();
-        } else {
-            shared_.DisposalStopFlag = 0;
-        }
     }
 }
 
-void DisposalWorker::Dispose(const Text& path) {
-    form_.SetPane(kTaskPane, " 正在处理：" + path);
-    if (shared_.DeleteMode == 1) Count(files_.Delete(path));
-    if (shared_.MoveMode == 1) {
-        Count(MoveFile(files_, path, form_.GetText(Control::编辑框2) + FileNameOf(path)));
-    }
+void DisposalWorker::Dispose(const DisposalRequest& request) {
+    form_.SetPane(kTaskPane, " 正在处理：" + request.path);
+    if (shared_.DeleteMode == 1) Count(Delete(request));
+    if (shared_.MoveMode == 1) Count(Move(request));
 }
 
-void DisposalWorker::Count(const FileResult& result) {
+// A file that changed since the scan is not the one the user chose: it is left alone.
+bool DisposalWorker::StillAsScanned(const DisposalRequest& request) const {
+    return !request.scanned || StampOf(request.path) == request.scanned;
+}
+
+DisposalResult DisposalWorker::Delete(const DisposalRequest& request) const {
+    if (!request.hasTwin) return {Refusal::OnlyCopy, {}};
+    if (!StillAsScanned(request)) return {Refusal::FileChanged, {}};
+    return {Refusal::None, files_.Delete(request.path)};
+}
+
+// A move loses nothing, so it needs no twin; it needs a finished target.
+DisposalResult DisposalWorker::Move(const DisposalRequest& request) const {
+    const std::optional<Text> directory = MoveDirectoryOf(shared_.target.Get());
+    if (!directory) return {Refusal::NoTarget, {}};
+    if (!StillAsScanned(request)) return {Refusal::FileChanged, {}};
+    return {Refusal::None, MoveFile(files_, request.path, *directory + FileNameOf(request.path))};
+}
+
+void DisposalWorker::Count(const DisposalResult& result) {
     if (result.Ok()) {
         ++shared_.DisposedCount;
     } else {

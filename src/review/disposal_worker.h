@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/file_operations.h"
+#include "review/disposal_result.h"
 #include "review/disposal_shared.h"
 #include "ui/form.h"
 
@@ -36,8 +37,11 @@ class DisposalWorker {
 
   private:
     void Run();
-    void Dispose(const Text& path);
-    void Count(const FileResult& result);
+    void Dispose(const DisposalRequest& request);
+    bool StillAsScanned(const DisposalRequest& request) const;
+    DisposalResult Delete(const DisposalRequest& request) const;
+    DisposalResult Move(const DisposalRequest& request) const;
+    void Count(const DisposalResult& result);
     // Sleeps, unless the program is shutting down.
     void Pause(std::chrono::milliseconds duration);
 

@@ -9,6 +9,7 @@
 #include "match/match_state.h"
 #include "platform/tag_code_page.h"
 #include "state/disposal_queue.h"
+#include "state/disposal_target.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -32,6 +33,7 @@ class AppState {
     int MainCheckToggle = 0;
     int DetailCheckToggle = 0;
     DisposalQueue disposalQueue;
+    DisposalTarget moveTarget;
     std::atomic<int> DisposalStopFlag{0};
     std::atomic<int> DisposalBusy{0};
 };

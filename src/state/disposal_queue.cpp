@@ -2,36 +2,36 @@
 
 namespace murvane {
 
-bool DisposalQueue::Append(const Text& path, std::atomic<int>& busy) {
+bool DisposalQueue::Append(DisposalRequest request, std::atomic<int>& busy) {
     std::lock_guard lock(mutex_);
-    paths_.push_back(path);
+    requests_.push_back(std::move(request));
     return busy.exchange(1) == 0;
 }
 
-std::optional<Text> DisposalQueue::Head() const {
+std::optional<DisposalRequest> DisposalQueue::Head() const {
     std::lock_guard lock(mutex_);
-    if (paths_.empty()) return std::nullopt;
-    return paths_.front();
+    if (requests_.empty()) return std::nullopt;
+    return requests_.front();
 }
 
 void DisposalQueue::RemoveHead() {
     std::lock_guard lock(mutex_);
-    if (!paths_.empty()) paths_.pop_front();
+    if (!requests_.empty()) requests_.pop_front();
 }
 
 void DisposalQueue::Clear() {
     std::lock_guard lock(mutex_);
-    paths_.clear();
+    requests_.clear();
 }
 
 std::size_t DisposalQueue::Size() const {
     std::lock_guard lock(mutex_);
-    return paths_.size();
+    return requests_.size();
 }
 
 bool DisposalQueue::ReleaseIfEmpty(std::atomic<int>& busy) {
     std::lock_guard lock(mutex_);
-    if (!paths_.empty()) return false;
+    if (!requests_.empty()) return false;
     busy = 0;
     return true;
 }

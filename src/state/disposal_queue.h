@@ -8,16 +8,25 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
 
+// A path chosen for disposal with what the scan knew of it, so that the worker acts only on the
+// very file the scan saw and deletes only a file with a twin, without reading the scan's state.
+struct DisposalRequest {
+    Text path;
+    std::optional<FileStamp> scanned;  // none when the current scan did not see the path
+    bool hasTwin = false;
+};
+
 class DisposalQueue {
   public:
-    // Appends a path. True when no worker was running: `busy` is then 1 and the caller must
+    // Appends a request. True when no worker was running: `busy` is then 1 and the caller must
     // start one.
-    bool Append(const Text& path, std::atomic<int>& busy);
-    std::optional<Text> Head() const;  // a copy of the head
+    bool Append(DisposalRequest request, std::atomic<int>& busy);
+    std::optional<DisposalRequest> Head() const;  // a copy of the head
     void RemoveHead();
     void Clear();
     std::size_t Size() const;
@@ -26,7 +35,7 @@ class DisposalQueue {
 
   private:
     mutable std::mutex mutex_;
-    std::deque<Text> paths_;
+    std::deque<DisposalRequest> requests_;
 };
 
 }  // namespace murvane

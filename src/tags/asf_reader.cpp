@@ -3,13 +3,13 @@
 #include <array>
 #include <span>
 
-#include "platform/file_reader.h"
+#include "platform/byte_source.h"
 #include "platform/text_conversion.h"
 
 namespace murvane {
 namespace {
 
-using Origin = FileReader::Origin;
+using Origin = ByteSource::Origin;
 using Guid = std::array<unsigned char, 16>;
 
 // Object identifiers in the byte order in which ASF stores them (ASF standard, sections 10.1
@@ -47,74 +47,74 @@ constexpr AttributeSlot kAttributeSlots[] = {
 };
 
 // A little-endian number of `length` bytes; bytes missing at the end of the file count as zero.
-unsigned long long ReadNumber(FileReader& file, std::size_t length) {
+unsigned long long ReadNumber(ByteSource& source, std::size_t length) {
     std::array<unsigned char, 8> bytes{};
-    file.ReadInto(std::span(bytes).first(length));
+    source.ReadInto(std::span(bytes).first(length));
     unsigned long long value = 0;
     for (std::size_t i = length; i > 0; --i) value = value << 8 | bytes[i - 1];
     return value;
 }
 
-Text ReadWideText(FileReader& file, unsigned long long byteCount) {
-    return WideToText(file.Read(static_cast<long long>(byteCount)));
+Text ReadWideText(ByteSource& source, unsigned long long byteCount) {
+    return WideToText(source.Read(static_cast<long long>(byteCount)));
 }
 
-void ReadContentDescription(FileReader& file, TrackInfo& info) {
+void ReadContentDescription(ByteSource& source, TrackInfo& info) {
     // Title, author, rights notice and description; the rating that follows is not read.
     constexpr Text TrackInfo::*kTargets[] = {&TrackInfo::title, &TrackInfo::artist,
                                              &TrackInfo::rights, &TrackInfo::comment};
     std::array<unsigned long long, 5> lengths{};
-    for (auto& length : lengths) length = ReadNumber(file, 2);
+    for (auto& length : lengths) length = ReadNumber(source, 2);
     for (std::size_t i = 0; i < std::size(kTargets); ++i) {
-        if (lengths[i] > 0) info.*kTargets[i] = ReadWideText(file, lengths[i]);
+        if (lengths[i] > 0) info.*kTargets[i] = ReadWideText(source, lengths[i]);
     }
 }
 
 // WM/Picture: a picture-type byte, the 32-bit size of the image data, the MIME type and the
 // description as zero-terminated UTF-16 strings, then the image data, which ends the value.
-void ReadPictureValue(FileReader& file, unsigned long long valueLength, TrackInfo& info) {
-    file.Seek(1, Origin::Current);
-    const unsigned long long imageSize = ReadNumber(file, 4);
+void ReadPictureValue(ByteSource& source, unsigned long long valueLength, TrackInfo& info) {
+    source.Seek(1, Origin::Current);
+    const unsigned long long imageSize = ReadNumber(source, 4);
     if (valueLength < 5 || imageSize > valueLength - 5) return;  // cannot fit: leave it
-    file.Seek(static_cast<long long>(valueLength - imageSize - 5), Origin::Current);
-    info.picture = file.Read(static_cast<long long>(imageSize));
+    source.Seek(static_cast<long long>(valueLength - imageSize - 5), Origin::Current);
+    info.picture = source.Read(static_cast<long long>(imageSize));
 }
 
-void ReadAttributeValue(FileReader& file, const AttributeSlot& slot, unsigned type,
+void ReadAttributeValue(ByteSource& source, const AttributeSlot& slot, unsigned type,
                         unsigned long long valueLength, TrackInfo& info) {
     if (slot.kind == ValueKind::Picture) {
-        ReadPictureValue(file, valueLength, info);
+        ReadPictureValue(source, valueLength, info);
     } else if (slot.kind == ValueKind::Number && type == kDwordType) {
-        info.*slot.field =
-            NumberText(static_cast<long long>(ReadNumber(file, valueLength < 4 ? valueLength : 4)));
+        info.*slot.field = NumberText(
+            static_cast<long long>(ReadNumber(source, valueLength < 4 ? valueLength : 4)));
     } else {
         // Values are read as UTF-16 text whatever their declared type.
-        info.*slot.field = ReadWideText(file, valueLength);
+        info.*slot.field = ReadWideText(source, valueLength);
     }
 }
 
-void ReadDescriptor(FileReader& file, const std::vector<Text>& names, TrackInfo& info) {
-    const Text name = ReadWideText(file, ReadNumber(file, 2));
-    const auto type = static_cast<unsigned>(ReadNumber(file, 2));
-    const unsigned long long valueLength = ReadNumber(file, 2);
-    const long long valueStart = file.Position();
+void ReadDescriptor(ByteSource& source, const std::vector<Text>& names, TrackInfo& info) {
+    const Text name = ReadWideText(source, ReadNumber(source, 2));
+    const auto type = static_cast<unsigned>(ReadNumber(source, 2));
+    const unsigned long long valueLength = ReadNumber(source, 2);
+    const long long valueStart = source.Position();
     const std::size_t slots = std::min(names.size(), std::size(kAttributeSlots));
     for (std::size_t i = 0; valueLength > 0 && i < slots; ++i) {
         if (names[i] == name) {
-            ReadAttributeValue(file, kAttributeSlots[i], type, valueLength, info);
+            ReadAttributeValue(source, kAttributeSlots[i], type, valueLength, info);
             break;
         }
     }
     // The next descriptor starts where this value ends, whatever the value's handler read.
-    file.Seek(valueStart + static_cast<long long>(valueLength), Origin::Start);
+    source.Seek(valueStart + static_cast<long long>(valueLength), Origin::Start);
 }
 
-void ReadExtendedContentDescription(FileReader& file, const std::vector<Text>& names,
+void ReadExtendedContentDescription(ByteSource& source, const std::vector<Text>& names,
                                     TrackInfo& info) {
-    const unsigned long long count = ReadNumber(file, 2);
+    const unsigned long long count = ReadNumber(source, 2);
     // The walk ends at the end of the object, however many descriptors it announced.
-    for (unsigned long long i = 0; i < count && !file.AtEnd(); ++i)
-        ReadDescriptor(file, names, info);
+    for (unsigned long long i = 0; i < count && !source.AtEnd(); ++i)
+        ReadDescriptor(source, names, info);
 }
 
 Text ChannelsText(std::string_view part) {
@@ -125,22 +125,22 @@ Text ChannelsText(std::string_view part) {
 
 // Only the first codec entry is read: its name, and its description such as
 // "128 kbps, 44 kHz, stereo 1-pass CBR".
-void ReadCodecList(FileReader& file, TrackInfo& info) {
-    file.Seek(22, Origin::Current);  // reserved identifier, entry count, first entry's type
-    info.encodedBy = ReadWideText(file, 2 * ReadNumber(file, 2));
-    const Text description = ReadWideText(file, 2 * ReadNumber(file, 2));
+void ReadCodecList(ByteSource& source, TrackInfo& info) {
+    source.Seek(22, Origin::Current);  // reserved identifier, entry count, first entry's type
+    info.encodedBy = ReadWideText(source, 2 * ReadNumber(source, 2));
+    const Text description = ReadWideText(source, 2 * ReadNumber(source, 2));
     const std::vector<Text> parts = SplitAtChar(description, ',');
     if (parts.size() >= 1) info.bitrate = TrimBlanks(parts[0]);
     if (parts.size() >= 2) info.sampleRate = TrimBlanks(parts[1]);
     if (parts.size() >= 3) info.channels = ChannelsText(parts[2]);
 }
 
-void ReadFileProperties(FileReader& file, TrackInfo& info) {
-    file.Seek(40, Origin::Current);  // file identifier, file size, creation date, packet count
-    const unsigned long long playDuration = ReadNumber(file, 8);  // 100-nanosecond units
-    file.Seek(8, Origin::Current);                                // send duration
-    const unsigned long long preroll = ReadNumber(file, 8);       // milliseconds
-    const unsigned long long flags = ReadNumber(file, 4);
+void ReadFileProperties(ByteSource& source, TrackInfo& info) {
+    source.Seek(40, Origin::Current);  // file identifier, file size, creation date, packet count
+    const unsigned long long playDuration = ReadNumber(source, 8);  // 100-nanosecond units
+    source.Seek(8, Origin::Current);                                // send duration
+    const unsigned long long preroll = ReadNumber(source, 8);       // milliseconds
+    const unsigned long long flags = ReadNumber(source, 4);
     // A broadcast file is still being written, so its play duration is not yet known.
     if (flags & kBroadcastFlag) return;
     const double seconds =
@@ -148,14 +148,14 @@ void ReadFileProperties(FileReader& file, TrackInfo& info) {
     info.duration = FormatDuration(static_cast<long long>(seconds));
 }
 
-void ReadObject(FileReader& file, const Guid& id, const std::vector<Text>& attributeNames,
+void ReadObject(ByteSource& source, const Guid& id, const std::vector<Text>& attributeNames,
                 TrackInfo& info) {
-    if (id == kContentDescriptionObject) ReadContentDescription(file, info);
+    if (id == kContentDescriptionObject) ReadContentDescription(source, info);
     if (id == kExtendedContentDescriptionObject) {
-        ReadExtendedContentDescription(file, attributeNames, info);
+        ReadExtendedContentDescription(source, attributeNames, info);
     }
-    if (id == kCodecListObject) ReadCodecList(file, info);
-    if (id == kFilePropertiesObject) ReadFileProperties(file, info);
+    if (id == kCodecListObject) ReadCodecList(source, info);
+    if (id == kFilePropertiesObject) ReadFileProperties(source, info);
 }
 
 Text TwoDigits(long long value) {
@@ -170,33 +170,32 @@ std::vector<Text> MakeWmaAttributeNames() {
             "WM/Publisher",  "WM/TrackNumber", "WM/Picture"};
 }
 
-bool ReadWmaHeader(const Text& path, TrackInfo& info, const std::vector<Text>& attributeNames) {
-    FileReader file;
-    if (!file.Open(path)) return false;
+bool ReadWmaHeader(ByteSource& source, TrackInfo& info, const std::vector<Text>& attributeNames) {
+    source.Seek(0, Origin::Start);
     // An ASF file has to start with the Header Object.
     Guid id{};
-    if (file.ReadInto(id) != id.size() || id != kHeaderObject) return false;
-    file.Seek(8, Origin::Current);  // header size, not needed: the objects carry their own
-    const unsigned long long objectCount = ReadNumber(file, 4);
-    file.Seek(2, Origin::Current);  // reserved
+    if (source.ReadInto(id) != id.size() || id != kHeaderObject) return false;
+    source.Seek(8, Origin::Current);  // header size, not needed: the objects carry their own
+    const unsigned long long objectCount = ReadNumber(source, 4);
+    source.Seek(2, Origin::Current);  // reserved
     // The walk ends at the end of the file, however many objects the header announced.
-    for (unsigned long long i = 0; i < objectCount && !file.AtEnd(); ++i) {
-        const long long start = file.Position();
+    for (unsigned long long i = 0; i < objectCount && !source.AtEnd(); ++i) {
+        const long long start = source.Position();
         id = Guid{};
-        file.ReadInto(id);
-        const long long size = static_cast<long long>(ReadNumber(file, 8) & 0xFFFFFFFFu);
+        source.ReadInto(id);
+        const long long size = static_cast<long long>(ReadNumber(source, 8) & 0xFFFFFFFFu);
         // A size too small for the object's own header leads to no next object (a zero size
         // would lead back to this one, and a few bytes on would make every byte of the file an
         // object): such an object is the last one read, and it may read on to the end of the
-        // file. Any other object is read only inside the size it declares. Lengths and counts
+        // source. Any other object is read only inside the size it declares. Lengths and counts
         // that reach past it would read on into the objects after it, so that every one of
         // many small objects could read the rest of the file again.
         const bool last = size < kObjectHeaderSize;
-        if (!last) file.LimitReadsTo(start + size);
-        ReadObject(file, id, attributeNames, info);
-        file.LiftReadLimit();
+        if (!last) source.LimitReadsTo(start + size);
+        ReadObject(source, id, attributeNames, info);
+        source.LiftReadLimit();
         if (last) break;
-        file.Seek(start + size, Origin::Start);
+        source.Seek(start + size, Origin::Start);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/file_reader.h"
+#include "platform/byte_source.h"
 
 namespace murvane {
 namespace {
@@ -190,15 +190,13 @@ std::vector<Text> MakeId3v1GenreNames() {
     };
 }
 
-bool ReadId3v1Tag(const Text& path, TrackInfo& info, const std::vector<Text>& genreNames,
+bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& genreNames,
                   LegacyTextConverter& legacyText) {
-    FileReader file;
-    if (!file.Open(path)) return false;
     // A file shorter than the block is read from its start; the bytes it lacks stay zero.
-    file.Seek(-kBlockSize, FileReader::Origin::End);
+    if (!source.Seek(-kBlockSize, ByteSource::Origin::End))
+        source.Seek(0, ByteSource::Origin::Start);
     std::array<unsigned char, kBlockSize> block{};
-    file.ReadInto(block);
-    file.Close();
+    source.ReadInto(block);
     if (std::string_view(reinterpret_cast<const char*>(block.data()), 3) != "TAG") return false;
 
     for (const Field& field : kTextFields) {

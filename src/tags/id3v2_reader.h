@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/byte_source.h"
 #include "tags/track_info.h"
 
 namespace murvane {
 
-// Reads the ID3v2 tag at the start of the file into `info`, frame by frame; thirteen frame kinds
-// are taken, all others skipped. Returns true when the file begins with "ID3", whatever the
-// frames held, and false (leaving `info` alone) when it does not or cannot be opened.
-bool ReadId3v2Tag(const Text& path, TrackInfo& info, LegacyTextConverter& legacyText);
+// Reads the ID3v2 tag at the start of `source` into `info`, frame by frame, wherever the
+// position stood; thirteen frame kinds are taken, all others skipped. Returns true when the bytes
+// begin with "ID3", whatever the frames held, and false (leaving `info` alone) when they do not.
+// Texts in encoding 0 are read in the legacy code page of `legacyText`.
+bool ReadId3v2Tag(ByteSource& source, TrackInfo& info, LegacyTextConverter& legacyText);
 
 }  // namespace murvane

@@ -1,24 +1,49 @@
 #include "tags/read_track_info.h"
 
+#include "platform/file_reader.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
 
 namespace murvane {
+namespace {
 
-TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
+enum class TagKind { None, Mp3, Wma };
+
+// The kind is the name's last three characters, with or without a dot before them.
+TagKind KindOf(const Text& name) {
+    const Text ending = UpperAscii(LastBytes(name, 3));
+    if (ending == "MP3") return TagKind::Mp3;
+    if (ending == "WMA") return TagKind::Wma;
+    return TagKind::None;
+}
+
+TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
     TrackInfo info;
-    // The kind is the name's last three characters, with or without a dot before them.
-    const Text kind = UpperAscii(LastBytes(path, 3));
-    if (kind == "MP3") {
+    if (kind == TagKind::Mp3) {
         // A title made of blanks counts as a title: only an exactly empty one calls for ID3v1.
-        if (!ReadId3v2Tag(path, info, tables.legacyText) || info.title.empty()) {
-            ReadId3v1Tag(path, info, tables.id3v1GenreNames, tables.legacyText);
+        if (!ReadId3v2Tag(source, info, tables.legacyText) || info.title.empty()) {
+            ReadId3v1Tag(source, info, tables.id3v1GenreNames, tables.legacyText);
         }
-    } else if (kind == "WMA") {
-        ReadWmaHeader(path, info, tables.wmaAttributeNames);
+    } else if (kind == TagKind::Wma) {
+        ReadWmaHeader(source, info, tables.wmaAttributeNames);
     }
     return info;
+}
+
+}  // namespace
+
+TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
+    const TagKind kind = KindOf(path);
+    if (kind == TagKind::None) return {};
+    // One open serves both ID3 readers of an MP3 file.
+    FileReader file;
+    if (!file.Open(path)) return {};
+    return ReadKind(kind, file, tables);
+}
+
+TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {
+    return ReadKind(KindOf(name), source, tables);
 }
 
 }  // namespace murvane

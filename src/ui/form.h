@@ -14,6 +14,7 @@ enum class FormEvent {
     Clicked,        // buttons and check boxes (a check box's tick has already changed)
     DoubleClicked,  // edit boxes
     TextChanged,    // edit boxes: every change, program writes included
+    EditingDone,    // edit boxes: the user pressed Enter in the box or left it
     ListClicked,    // report lists: a left click in the client area, after the selection changed
     HeaderClicked,  // report lists: a column-header click; the column comes along
 };

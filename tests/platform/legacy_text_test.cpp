@@ -22,7 +22,7 @@ TEST(LegacyTextConverter, ReadsEightBitTextsInTheCodePage) {
         {"GB18030", "E69C88 E4BAAE", "月亮"},  // already UTF-8: stays, not read as GB18030
         {"GB18030", "'AB' D4C2 C1", "AB月"},   // cut inside the last character
         {"GB18030", "'Caf' E9 '!'", "Café!"},  // no GB18030 character: ISO-8859-1
-        {"GB18030", "D4C2 20", "Ô\u00C2 "},    // one invalid pair spoils the whole text
+        {"GB18030", "D4C2 D4 20", "ÔÂÔ "},     // one invalid pair spoils the whole text
         {"BIG5", "A4EB AB47", "月亮"},
         {"SHIFT_JIS", "82A0", "あ"},
         {"CP1251", "CFF0 E8E2 E5F2", "Привет"},

@@ -122,7 +122,9 @@ TEST(ChooseTagCodePage, VariableThenLcAllThenLcCtypeThenLang) {
         const CodePageChoice choice = ChooseTagCodePage();
         EXPECT_EQ(choice.codePage, c.codePage);
         EXPECT_EQ(!choice.problem.empty(), c.problem);
-        if (c.problem) EXPECT_NE(choice.problem.find("MURVANE_TAG_ENCODING"), Text::npos);
+        if (c.problem) {
+            EXPECT_NE(choice.problem.find("MURVANE_TAG_ENCODING"), Text::npos);
+        }
     }
 }
 

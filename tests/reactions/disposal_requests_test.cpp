@@ -96,11 +96,11 @@ TEST_F(DisposalRequestsTest, ANoToEitherQuestionQueuesNothingAndLeavesTheButtonS
 }
 
 TEST_F(DisposalRequestsTest, ProcessAllInMoveModeAsksNothing) {
-    form_.QueueFolder("/target");
+    form_.QueueFolder("/tmp");
     form_.Click(选择框_自动移动);
     form_.SetRowTick(超级列表框_主, 1, 1);
     form_.Click(按钮_处理全部);
-    EXPECT_EQ(Done(), Calls{"rename /b2 /target/b2"});
+    EXPECT_EQ(Done(), Calls{"rename /b2 /tmp/b2"});
     EXPECT_TRUE(form_.Messages().empty());
 }
 

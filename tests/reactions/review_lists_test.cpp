@@ -25,13 +25,15 @@ class ReviewListsTest : public testing::ReviewFixture {
     }
 };
 
-TEST_F(ReviewListsTest, ShowsEveryGroupOfTheTitleAndTicksAllButTheFirstFile) {
+// A later group of the same title was founded by a file that is new on some criterion: it is the
+// first of its recording and stays unticked like the first group's founder.
+TEST_F(ReviewListsTest, ShowsEveryGroupOfTheTitleAndTicksOnlyFilesWithATwin) {
     ClickMainRow({0});
     EXPECT_EQ(DetailRows(), (Rows{{"1", "T", "A1", "/a/1.mp3"},
                                   {"2", "T", "A1", "/b/1.mp3"},
                                   {"1", "T", "A2", "/c/1.mp3"},
                                   {"2", "T", "A2", "/d/1.mp3"}}));
-    EXPECT_EQ(Ticks(超级列表框_辅), (TickList{0, 1, 1, 1}));
+    EXPECT_EQ(Ticks(超级列表框_辅), (TickList{0, 1, 0, 1}));
 }
 
 TEST_F(ReviewListsTest, AutoSelectOffTicksNothingAndASingleFileStaysUnticked) {

@@ -34,6 +34,7 @@ void QueueIn(testing::ReviewWindow& window, const std::vector<Text>& paths) {
         const int row = window.form_.AppendRow(超级列表框_辅);
         window.form_.SetCell(超级列表框_辅, row, 3, path);
         window.form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
+        window.AddScanned(path, row > 0);
     }
     window.form_.Click(按钮_处理一项);
     window.WaitUntilIdle();
@@ -182,12 +183,14 @@ TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
     DisposalQueue queue;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
-    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue}, form, files,
+    DisposalTarget target;
+    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue, target}, form, files,
                           DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
-        EXPECT_FALSE(queue.Append("/late", busy)) << "the finishing worker still counts as busy";
+        EXPECT_FALSE(queue.Append({"/late", std::nullopt, true}, busy))
+            << "the finishing worker still counts as busy";
     };
-    ASSERT_TRUE(queue.Append("/first", busy));
+    ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
     worker.StartDisposalWorker();
     while (busy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(files.Calls(), (std::vector<Text>{"delete /first", "delete /late"}));
@@ -201,6 +204,7 @@ TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {
         window.form_.AppendRow(超级列表框_辅);
         window.form_.SetCell(超级列表框_辅, row, 3, "/p" + std::to_string(row));
         window.form_.SetRowTick(超级列表框_辅, row, 1);
+        window.AddScanned("/p" + std::to_string(row), true);
     }
     for (int press = 0; press < 50; ++press) window.form_.Click(按钮_处理一项);
     window.WaitUntilIdle();
@@ -215,6 +219,7 @@ TEST(DisposalWorker, ClosingTheWindowStopsAndWaitsForTheWorker) {
         const int row = window->form_.AppendRow(超级列表框_辅);
         window->form_.SetCell(超级列表框_辅, row, 3, path);
         window->form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
+        window->AddScanned(path, row > 0);
     }
     window->form_.Click(按钮_处理一项);
     files.WaitForCalls(1);

@@ -20,8 +20,15 @@ class ReviewWindow {
         ResetScanState(state_.match);
     }
 
+    // As a scan would leave it: every file after the group's first is a twin of an earlier one.
     void AddGroup(const Text& title, std::vector<Text> paths, const Text& artist = "") {
+        for (std::size_t i = 0; i < paths.size(); ++i) AddScanned(paths[i], i > 0, artist);
         state_.match.groupTable.Append(DuplicateGroup{std::move(paths), title, artist, {}, {}});
+    }
+    // What the scan saw of the path: the file as it is now.
+    void AddScanned(const Text& path, bool hasTwin, const Text& artist = "") {
+        state_.match.scannedFiles.insert_or_assign(path,
+                                                   ScannedFile{StampOf(path), artist, hasTwin});
     }
     void AddMainRow(const Text& title) {
         const int row = form_.AppendRow(Control::超级列表框_主);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ inline std::string Hex(std::string_view notation) {
 inline std::vector<unsigned char> HexBytes(std::string_view notation) {
     const std::string bytes = Hex(notation);
     return {bytes.begin(), bytes.end()};
+}
+
+// A view of a string of bytes as the readers take them.
+inline std::span<const unsigned char> AsBytes(std::string_view bytes) {
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
 }
 
 // Appends raw bytes and numbers; Bytes() gives the result as a string of bytes.

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "kept_record.h"
+#include "platform/file_reader.h"
+#include "platform/memory_source.h"
 #include "support/address_space_limit.h"
 #include "support/bytes.h"
-#include "support/temp_dir.h"
 
 namespace murvane {
 namespace {
 
+using testing::AsBytes;
 using testing::ByteBuilder;
 using testing::Hex;
-using testing::TempDir;
 
 using testing::Kept;
 
@@ -128,23 +129,28 @@ std::string FileProperties(std::uint64_t playDuration, std::uint64_t preroll, st
 
 class AsfReaderTest : public ::testing::Test {
   protected:
-    TrackInfo Read(const std::string& bytes, bool expected = true) {
+    bool ReadBytes(const std::string& bytes, TrackInfo& info) const {
+        MemorySource source(AsBytes(bytes));
+        // Readers share one source, so each finds its bytes wherever the last one stopped.
+        source.Seek(0, ByteSource::Origin::End);
+        return ReadWmaHeader(source, info, names_);
+    }
+    TrackInfo Read(const std::string& bytes, bool expected = true) const {
         TrackInfo info;
-        EXPECT_EQ(ReadWmaHeader(dir_.Write("song.wma", bytes), info, names_), expected);
+        EXPECT_EQ(ReadBytes(bytes, info), expected);
         return info;
     }
-    TempDir dir_;
     const std::vector<Text> names_ = MakeWmaAttributeNames();
 };
 
 TEST_F(AsfReaderTest, FilesWithoutTheHeaderIdentifierAreNotRead) {
     TrackInfo info = Kept();
-    const Text missing = dir_.Path("missing.wma").string();
     for (const std::string& bytes : {std::string(), kHeaderId.substr(0, 15),
                                      Hex("00") + Header({ContentDescription({Wide(u"T")})})}) {
-        EXPECT_FALSE(ReadWmaHeader(dir_.Write("x.wma", bytes), info, names_));
+        EXPECT_FALSE(ReadBytes(bytes, info));
     }
-    EXPECT_FALSE(ReadWmaHeader(missing, info, names_));
+    FileReader unopened;
+    EXPECT_FALSE(ReadWmaHeader(unopened, info, names_));
     EXPECT_EQ(info, Kept());
 }
 
@@ -166,7 +172,7 @@ TEST_F(AsfReaderTest, ContentDescriptionGivesTitleAuthorRightsAndDescription) {
 TEST_F(AsfReaderTest, EmptyContentDescriptionStringsLeaveTheirFields) {
     const std::string bytes = Header({ContentDescription({"", Wide(u"Author"), "", ""})});
     TrackInfo info = Kept();
-    ASSERT_TRUE(ReadWmaHeader(dir_.Write("song.wma", bytes), info, names_));
+    ASSERT_TRUE(ReadBytes(bytes, info));
     EXPECT_EQ(info.title, "kept");
     EXPECT_EQ(info.artist, "Author");
 }
@@ -242,7 +248,7 @@ TEST_F(AsfReaderTest, DamagedValuesAreBoundedByTheirLength) {
         Descriptor(u"WM/Track", kDword, Hex("05000000 FFFF")),
         Descriptor(u"WM/AlbumTitle", kString, Wide(u"Album")),
     })});
-    ASSERT_TRUE(ReadWmaHeader(dir_.Write("song.wma", bytes), info, names_));
+    ASSERT_TRUE(ReadBytes(bytes, info));
     EXPECT_EQ(info.picture, (std::vector<unsigned char>{1, 2, 3}));
     EXPECT_EQ(info.track, "300");
     EXPECT_EQ(info.extra2, "5");
@@ -268,7 +274,7 @@ TEST_F(AsfReaderTest, CodecDescriptionGivesBitrateSampleRateAndChannels) {
         TrackInfo info;
         info.bitrate = info.sampleRate = info.channels = "kept";
         const std::string bytes = Header({CodecList(u"Windows Media Audio 9", c.description)});
-        ASSERT_TRUE(ReadWmaHeader(dir_.Write("song.wma", bytes), info, names_));
+        ASSERT_TRUE(ReadBytes(bytes, info));
         EXPECT_EQ(info.encodedBy, "Windows Media Audio 9");
         EXPECT_EQ(info.bitrate, c.bitrate) << info.bitrate;
         EXPECT_EQ(info.sampleRate, c.sampleRate) << info.bitrate;
@@ -349,17 +355,16 @@ TEST_F(AsfReaderTest, HugeCountsNeverReserveMoreThanTheFile) {
     if (!testing::CanLimitAddressSpace()) GTEST_SKIP() << "no address-space limit under ASan";
     std::string lengths = ContentDescription({Wide(u"T")});
     lengths.replace(24, 2, Hex("FFFF"));  // a title longer than the file
-    const Text path = dir_.Write(
-        "huge.wma",
-        Header(
-            {ExtendedContent({Descriptor(u"WM/Picture", kBytes, PictureValue("I", 0xFFFFFFF0u))}),
-             Object(kCodecListId, ByteBuilder().Zeros(22).Raw(Hex("FFFF")).Bytes()), lengths},
-            0xFFFFFFFFu));
+    const std::string bytes = Header(
+        {ExtendedContent({Descriptor(u"WM/Picture", kBytes, PictureValue("I", 0xFFFFFFF0u))}),
+         Object(kCodecListId, ByteBuilder().Zeros(22).Raw(Hex("FFFF")).Bytes()), lengths},
+        0xFFFFFFFFu);
     EXPECT_EXIT(
         {
             if (!testing::LimitAddressSpace(256 << 20)) std::_Exit(2);
             TrackInfo info;
-            std::_Exit(ReadWmaHeader(path, info, MakeWmaAttributeNames()) ? 0 : 1);
+            MemorySource source(AsBytes(bytes));
+            std::_Exit(ReadWmaHeader(source, info, MakeWmaAttributeNames()) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

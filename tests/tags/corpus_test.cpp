@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/file_reader.h"
 #include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
@@ -31,9 +32,11 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
         ReadTrackInfo(path, tables);
         // Every reader on every file, whatever its name says.
         TrackInfo info;
-        ReadId3v2Tag(path, info, legacyText);
-        ReadId3v1Tag(path, info, genres, legacyText);
-        ReadWmaHeader(path, info, attributes);
+        FileReader file;
+        file.Open(path);
+        ReadId3v2Tag(file, info, legacyText);
+        ReadId3v1Tag(file, info, genres, legacyText);
+        ReadWmaHeader(file, info, attributes);
         ++files;
     }
     EXPECT_GT(files, 0);

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "kept_record.h"
+#include "platform/file_reader.h"
+#include "platform/memory_source.h"
 #include "support/bytes.h"
-#include "support/temp_dir.h"
 
 namespace murvane {
 namespace {
 
+using testing::AsBytes;
 using testing::Hex;
-using testing::TempDir;
 
 using testing::Kept;
 
@@ -37,17 +38,19 @@ const std::string kAudio = Hex("FFFB 9064") + std::string(300, 'U');
 
 class Id3v1ReaderTest : public ::testing::Test {
   protected:
-    bool Read(const std::string& bytes, TrackInfo& info) {
-        return ReadId3v1Tag(dir_.Write("song.mp3", bytes), info, genres_, legacyText_);
+    bool Read(const std::string& bytes, TrackInfo& info) const {
+        MemorySource source(AsBytes(bytes));
+        // Readers share one source, so each finds its bytes wherever the last one stopped.
+        source.Seek(0, ByteSource::Origin::End);
+        return ReadId3v1Tag(source, info, genres_, legacyText_);
     }
     TrackInfo Read(const Block& block) {
         TrackInfo info;
         EXPECT_TRUE(Read(kAudio + block.Bytes(), info));
         return info;
     }
-    TempDir dir_;
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
-    LegacyTextConverter legacyText_{"GB18030"};
+    mutable LegacyTextConverter legacyText_{"GB18030"};
 };
 
 TEST_F(Id3v1ReaderTest, ReadsEveryField) {
@@ -73,7 +76,9 @@ TEST_F(Id3v1ReaderTest, TextFieldsEndAtAZeroAndLoseTheirBlanks) {
         {std::string(30, ' '), ""},
         {"", ""},
         {Hex("'Ab' 00 'cd'"), "Ab"},
-        {"Caf\xE9", "Caf\xE9"},  // bytes as they are
+        {Hex("A1A1 D4C2 C1C1 A1A1"), "月亮"},  // GB18030, its full-width spaces trimmed
+        {Hex("'Caf' E9 '!'"), "Café!"},        // invalid in GB18030: ISO-8859-1
+        {std::string(29, 'x') + Hex("D4C2"), std::string(29, 'x')},  // cut by the width
         {std::string(30, 'x'), std::string(30, 'x')},
     };
     for (const auto& c : cases) {
@@ -135,7 +140,8 @@ TEST_F(Id3v1ReaderTest, WithoutTheMarkerNothingChanges) {
     EXPECT_FALSE(Read("", info));
     EXPECT_FALSE(Read(Block{.title = "Song"}.Bytes() + "x", info));  // not at the very end
     EXPECT_FALSE(Read("tag" + Block{}.Bytes().substr(3), info));
-    EXPECT_FALSE(ReadId3v1Tag(dir_.Path("missing.mp3").string(), info, genres_, legacyText_));
+    FileReader unopened;
+    EXPECT_FALSE(ReadId3v1Tag(unopened, info, genres_, legacyText_));
     EXPECT_EQ(info, Kept());
 }
 

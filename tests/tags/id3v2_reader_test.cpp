@@ -6,16 +6,17 @@
 #include <string>
 
 #include "kept_record.h"
+#include "platform/file_reader.h"
+#include "platform/memory_source.h"
 #include "support/address_space_limit.h"
 #include "support/bytes.h"
-#include "support/temp_dir.h"
 
 namespace murvane {
 namespace {
 
+using testing::AsBytes;
 using testing::ByteBuilder;
 using testing::Hex;
-using testing::TempDir;
 
 using testing::Kept;
 
@@ -61,13 +62,18 @@ const std::string kAudio = Hex("FFFB 9064") + std::string(200, 'U');
 
 class Id3v2ReaderTest : public ::testing::Test {
   protected:
-    TrackInfo Read(const std::string& bytes, bool expected = true) {
+    static bool ReadBytes(const std::string& bytes, TrackInfo& info) {
+        MemorySource source(AsBytes(bytes));
+        // Readers share one source, so each finds its bytes wherever the last one stopped.
+        source.Seek(0, ByteSource::Origin::End);
+        static LegacyTextConverter legacyText("GB18030");
+        return ReadId3v2Tag(source, info, legacyText);
+    }
+    TrackInfo Read(const std::string& bytes, bool expected = true) const {
         TrackInfo info;
-        EXPECT_EQ(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info, legacyText_), expected);
+        EXPECT_EQ(ReadBytes(bytes, info), expected);
         return info;
     }
-    TempDir dir_;
-    LegacyTextConverter legacyText_{"GB18030"};
 };
 
 TEST_F(Id3v2ReaderTest, ReadsTheThirteenFramesOfVersion3) {
@@ -220,7 +226,7 @@ TEST_F(Id3v2ReaderTest, ShortPictureFrameEmptiesThePictureAndStillSkipsItsShape)
                                          Frame("TIT2", Latin1("After")));
     TrackInfo info;
     info.picture = {1, 2, 3};
-    ASSERT_TRUE(ReadId3v2Tag(dir_.Write("song.mp3", bytes), info, legacyText_));
+    ASSERT_TRUE(ReadBytes(bytes, info));
     EXPECT_TRUE(info.picture.empty());
     EXPECT_EQ(info.title, "After");
 }
@@ -236,20 +242,19 @@ TEST_F(Id3v2ReaderTest, FramesOfSizeZeroOrLessReadNothing) {
 
 TEST_F(Id3v2ReaderTest, FileWithoutTheMarkerIsNotRead) {
     TrackInfo info = Kept();
-    EXPECT_FALSE(
-        ReadId3v2Tag(dir_.Write("a.mp3", "ID4" + Hex("03 00 00 00 00 00 20")), info, legacyText_));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("b.mp3", "ID"), info, legacyText_));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Write("c.mp3", ""), info, legacyText_));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.Path("missing.mp3").string(), info, legacyText_));
-    EXPECT_FALSE(ReadId3v2Tag(dir_.MakeDir("dir.mp3"), info, legacyText_));
+    EXPECT_FALSE(ReadBytes("ID4" + Hex("03 00 00 00 00 00 20"), info));
+    EXPECT_FALSE(ReadBytes("ID", info));
+    EXPECT_FALSE(ReadBytes("", info));
+    FileReader unopened;
+    LegacyTextConverter legacyText("GB18030");
+    EXPECT_FALSE(ReadId3v2Tag(unopened, info, legacyText));
     EXPECT_EQ(info, Kept());
 }
 
 TEST_F(Id3v2ReaderTest, TagWithoutKnownFramesIsStillATag) {
     TrackInfo info = Kept();
-    EXPECT_TRUE(
-        ReadId3v2Tag(dir_.Write("a.mp3", Tag(3, Frame("TXXX", Latin1("x")))), info, legacyText_));
-    EXPECT_TRUE(ReadId3v2Tag(dir_.Write("b.mp3", TagHeader(3, 0)), info, legacyText_));
+    EXPECT_TRUE(ReadBytes(Tag(3, Frame("TXXX", Latin1("x"))), info));
+    EXPECT_TRUE(ReadBytes(TagHeader(3, 0), info));
     EXPECT_EQ(info, Kept());
 }
 
@@ -298,20 +303,17 @@ TEST_F(Id3v2ReaderTest, HugeFrameSizeReadsOnlyWhatTheFileHolds) {
 
 TEST_F(Id3v2ReaderTest, HugeSizesNeverReserveMoreThanTheFile) {
     if (!testing::CanLimitAddressSpace()) GTEST_SKIP() << "no address-space limit under ASan";
-    const Text text =
-        dir_.Write("text.mp3", TagHeader(3, 0x0FFFFFFF) +
-                                   FrameWithSizeBytes("TIT2", Hex("7FFFFFFF"), Latin1("Short")));
-    const Text picture = dir_.Write(
-        "picture.mp3",
+    const std::string text =
+        TagHeader(3, 0x0FFFFFFF) + FrameWithSizeBytes("TIT2", Hex("7FFFFFFF"), Latin1("Short"));
+    const std::string picture =
         TagHeader(3, 0x0FFFFFFF) +
-            FrameWithSizeBytes("APIC", Hex("7FFFFFFF"), Hex("00 'image/png' 00 03 00 'IMAGE'")));
+        FrameWithSizeBytes("APIC", Hex("7FFFFFFF"), Hex("00 'image/png' 00 03 00 'IMAGE'"));
     // Reserving 2 GiB for either frame would fail under the cap and end the child.
     EXPECT_EXIT(
         {
             if (!testing::LimitAddressSpace(256 << 20)) std::_Exit(2);
             TrackInfo info;
-            const bool read =
-                ReadId3v2Tag(text, info, legacyText_) && ReadId3v2Tag(picture, info, legacyText_);
+            const bool read = ReadBytes(text, info) && ReadBytes(picture, info);
             const bool ok = read && info.title == "Short" && info.picture.size() == 5;
             std::_Exit(ok ? 0 : 1);
         },

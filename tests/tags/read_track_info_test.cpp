@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/memory_source.h"
 #include "support/bytes.h"
 #include "support/temp_dir.h"
 #include "tags/asf_reader.h"
@@ -13,6 +14,7 @@
 namespace murvane {
 namespace {
 
+using testing::AsBytes;
 using testing::ByteBuilder;
 using testing::Hex;
 using testing::TempDir;
@@ -38,10 +40,20 @@ std::string Id3v1(const std::string& title, const std::string& artist) {
 
 const std::string kAudio = Hex("FFFB 9064") + std::string(100, 'U');
 
+const std::string kAsf = ByteBuilder()
+                             .Raw(Hex("3026B2758E66CF11A6D900AA0062CE6C 4600000000000000"))
+                             .Raw(Hex("01000000 0102"))
+                             .Raw(Hex("3326B2758E66CF11A6D900AA0062CE6C 2800000000000000"))
+                             .Raw(Hex("0600 0000 0000 0000 0000"))
+                             .Utf16(u"So")
+                             .Zeros(2)
+                             .Bytes();
+
 class ReadTrackInfoTest : public ::testing::Test {
   protected:
-    TrackInfo Read(const std::string& name, const std::string& bytes) {
-        return ReadTrackInfo(dir_.Write(name, bytes), tables_);
+    TrackInfo Read(const std::string& name, const std::string& bytes) const {
+        MemorySource source(AsBytes(bytes));
+        return ReadTrackInfo(name, source, tables_);
     }
     TempDir dir_;
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
@@ -61,16 +73,8 @@ TEST_F(ReadTrackInfoTest, KindIsTheLastThreeCharactersInAnyCase) {
 }
 
 TEST_F(ReadTrackInfoTest, WmaFilesGoToTheAsfReader) {
-    const std::string asf = ByteBuilder()
-                                .Raw(Hex("3026B2758E66CF11A6D900AA0062CE6C 4600000000000000"))
-                                .Raw(Hex("01000000 0102"))
-                                .Raw(Hex("3326B2758E66CF11A6D900AA0062CE6C 2800000000000000"))
-                                .Raw(Hex("0600 0000 0000 0000 0000"))
-                                .Utf16(u"So")
-                                .Zeros(2)
-                                .Bytes();
-    EXPECT_EQ(Read("song.WmA", asf).title, "So");
-    EXPECT_EQ(Read("song.mp3", asf), TrackInfo{});
+    EXPECT_EQ(Read("song.WmA", kAsf).title, "So");
+    EXPECT_EQ(Read("song.mp3", kAsf), TrackInfo{});
     // An ID3v2 tag in a file named .wma is not looked at.
     EXPECT_EQ(Read("song.wma", Id3v2(Frame("TIT2", "Song"))), TrackInfo{});
 }
@@ -110,6 +114,30 @@ TEST_F(ReadTrackInfoTest, EmptyId3v2TitleWithoutId3v1StaysEmpty) {
 
 TEST_F(ReadTrackInfoTest, Id3v1AloneIsRead) {
     EXPECT_EQ(Read("a.mp3", kAudio + Id3v1("V1 Title", "V1 Artist")).artist, "V1 Artist");
+}
+
+TEST_F(ReadTrackInfoTest, Id3v1OfAShortFileIsReadFromItsStartAfterId3v2Looked) {
+    // Shorter than an ID3v1 block: the look for an ID3v2 header has moved on from the start,
+    // where the block is read.
+    const TrackInfo info = Read("a.mp3", Id3v1("Short", "").substr(0, 100));
+    EXPECT_EQ(info.title, "Short");
+}
+
+TEST_F(ReadTrackInfoTest, AFileGivesWhatItsBytesGive) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"both.mp3", Id3v2(Frame("TPE1", "V2 Artist")) + kAudio + Id3v1("V1 Title", "V1")},
+        {"v2.mp3", Id3v2(Frame("TIT2", "V2 Title")) + kAudio + Id3v1("V1 Title", "V1")},
+        {"short.mp3", Id3v1("Short", "").substr(0, 100)},
+        {"song.wma", kAsf},
+    };
+    for (const auto& c : cases) {
+        const TrackInfo fromFile = ReadTrackInfo(dir_.Write(c.name, c.bytes), tables_);
+        EXPECT_EQ(fromFile, Read(c.name, c.bytes)) << c.name;
+        EXPECT_NE(fromFile.title, "") << c.name;
+    }
 }
 
 TEST_F(ReadTrackInfoTest, UnreadableFilesGiveAnEmptyRecord) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_reader.h"
 #include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
@@ -22,13 +23,13 @@ const std::filesystem::path kDir = MURVANE_TEST_DATA "/regressions";
 
 class RegressionsTest : public ::testing::Test {
   protected:
-    TrackInfo Read(const std::string& name) {
+    TrackInfo Read(const std::string& name) const {
         return ReadTrackInfo((kDir / name).string(), TagTables{genres_, attributes_, legacyText_});
     }
 
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
+    mutable LegacyTextConverter legacyText_{kHomeCodePage};
     const std::vector<Text> attributes_ = MakeWmaAttributeNames();
-    LegacyTextConverter legacyText_{kHomeCodePage};
 };
 
 // Bytes this process has read from files so far, as the kernel counts them; -1 if unknown.
@@ -50,9 +51,11 @@ TEST_F(RegressionsTest, EveryFileIsReadByEveryReader) {
         SCOPED_TRACE(path);
         const auto size = static_cast<std::size_t>(entry.file_size());
         TrackInfo info = Read(entry.path().filename().string());
-        ReadId3v2Tag(path, info, legacyText_);
-        ReadId3v1Tag(path, info, genres_, legacyText_);
-        ReadWmaHeader(path, info, attributes_);
+        FileReader file;
+        ASSERT_TRUE(file.Open(path));
+        ReadId3v2Tag(file, info, legacyText_);
+        ReadId3v1Tag(file, info, genres_, legacyText_);
+        ReadWmaHeader(file, info, attributes_);
         // Whatever a reader keeps was read from the file, not made up from a size in it.
         EXPECT_LE(info.picture.size(), size);
         for (const Text& text : {info.title, info.artist, info.album, info.comment, info.lyrics,

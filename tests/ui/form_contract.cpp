@@ -1,6 +1,7 @@
 #include "ui/form_contract.h"
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 
 #include "ui/controls.h"
@@ -11,6 +12,13 @@ namespace {
 using enum Control;
 
 constexpr Control kLists[] = {超级列表框_主, 超级列表框_辅};
+
+const ControlSpec& SpecOf(Control control) {
+    for (const ControlSpec& entry : ControlTable()) {
+        if (entry.id == control) return entry;
+    }
+    throw std::out_of_range("not a control of the table");
+}
 
 const char* NameOf(Control control) {
     return control == 主窗口 ? "主窗口" : SpecOf(control).name;

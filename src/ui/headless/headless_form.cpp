@@ -165,6 +165,10 @@ void HeadlessForm::DoubleClick(Control control) {
     Raise(control, FormEvent::DoubleClicked);
 }
 
+void HeadlessForm::FinishEditing(Control box) {
+    Raise(box, FormEvent::EditingDone);
+}
+
 void HeadlessForm::TypeText(Control box, const Text& text) {
     SetText(box, text);
 }

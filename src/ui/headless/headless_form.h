@@ -61,6 +61,8 @@ class HeadlessForm : public Form {
     void RaiseCreated();
     void Click(Control control);
     void DoubleClick(Control control);
+    // The user presses Enter in the box or leaves it.
+    void FinishEditing(Control box);
     void TypeText(Control box, const Text& text);
     void SelectRows(Control list, std::vector<int> rows);
     void ClickList(Control list);

@@ -65,6 +65,8 @@ void QtForm::WireEditBox(Control id, QWidget* widget) {
         StoreText(id, ToText(text));
         Raise(id, FormEvent::TextChanged);
     });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [this, id] { Raise(id, FormEvent::EditingDone); });
     edit->onDoubleClicked = [this, id] { Raise(id, FormEvent::DoubleClicked); };
 }
 
