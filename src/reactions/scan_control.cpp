@@ -9,8 +9,9 @@
 namespace murvane {
 namespace {
 
-TrackInfo ReadTrack(const AppState& state, const Text& path) {
-    return ReadTrackInfo(path, TagTables{state.Id3v1GenreNames, state.WmaAttributeNames});
+TrackInfo ReadTrack(const AppState& state, LegacyTextConverter& legacyText, const Text& path) {
+    return ReadTrackInfo(path,
+                         TagTables{state.Id3v1GenreNames, state.WmaAttributeNames, legacyText});
 }
 
 // The walk's view of the running program.
@@ -19,8 +20,11 @@ class ScanHost : public WalkHost {
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
+          legacyText_(app.state.TagCodePage),
           matcher_(app.state.match, app.state.matchOptions, view_,
-                   [&state = app.state](const Text& path) { return ReadTrack(state, path); }) {}
+                   [&state = app.state, &legacyText = legacyText_](const Text& path) {
+                       return ReadTrack(state, legacyText, path);
+                   }) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -32,6 +36,7 @@ class ScanHost : public WalkHost {
   private:
     AppContext& app_;
     FormMatchView view_;
+    LegacyTextConverter legacyText_;
     Matcher matcher_;
 };
 

@@ -94,12 +94,12 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return ToQString(row.cells[static_cast<std::size_t>(index.column())]);
+            return ToShownQString(row.cells[static_cast<std::size_t>(index.column())], legacyText_);
         case Qt::CheckStateRole:
             if (index.column() != kTickColumn) return {};
             return static_cast<int>(row.ticked ? Qt::Checked : Qt::Unchecked);
         case Qt::ToolTipRole:
-            return row.tooltip.empty() ? QVariant() : QVariant(ToQString(row.tooltip));
+            return row.tooltip.empty() ? QVariant() : QVariant(ShownTooltip(row.tooltip));
         case Qt::ForegroundRole:
             return row.state == RowState::Done ? QVariant(QBrush(kDoneColour)) : QVariant();
         case Qt::FontRole:
@@ -112,6 +112,20 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+// A tooltip joins the program's own words with a path in whatever bytes the disk gave it, each on
+// lines of their own: every line is shown by itself.
+QString ReportListModel::ShownTooltip(const Text& tooltip) const {
+    QStringList lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = tooltip.find('\n', start);
+        lines << ToShownQString(tooltip.substr(start, end - start), legacyText_);
+        if (end == Text::npos) break;
+        start = end + 1;
+    }
+    return lines.join(u'\n');
 }
 
 // Only the user's click on a row's check box comes through here.

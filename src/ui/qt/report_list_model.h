@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -29,6 +30,8 @@ class ReportListModel : public QAbstractTableModel {
     void SetState(int row, RowState state);
     Text Tooltip(int row) const;
     void SetTooltip(int row, const Text& text);
+    // Shows cells that are not UTF-8 converted by `legacyText`, which must outlive the model.
+    void ShowLegacyTextWith(LegacyTextConverter& legacyText) { legacyText_ = &legacyText; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,8 +52,10 @@ class ReportListModel : public QAbstractTableModel {
 
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
     void RowChanged(int row, const QList<int>& roles);
+    QString ShownTooltip(const Text& tooltip) const;
     const std::array<ColumnSpec, kListColumns>& columns_;
     std::vector<Row> rows_;
+    LegacyTextConverter* legacyText_ = nullptr;
 };
 
 }  // namespace murvane
