@@ -1,6 +1,7 @@
 #include "reactions/scan_control.h"
 
 #include "match/matcher.h"
+#include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
 #include "tags/read_track_info.h"
@@ -19,8 +20,14 @@ class ScanHost : public WalkHost {
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
-          matcher_(app.state.match, app.state.matchOptions, view_,
-                   [&state = app.state](const Text& path) { return ReadTrack(state, path); }) {}
+          // Between two slices of a large file the window runs its events as between files.
+          hasher_([this] {
+              ProcessPendingEvents();
+              return !StopRequested();
+          }),
+          matcher_(
+              app.state.match, app.state.matchOptions, view_,
+              [&state = app.state](const Text& path) { return ReadTrack(state, path); }, hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -32,6 +39,7 @@ class ScanHost : public WalkHost {
   private:
     AppContext& app_;
     FormMatchView view_;
+    FileContentHasher hasher_;
     Matcher matcher_;
 };
 
