@@ -48,18 +48,18 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
 bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                           CriterionValues& values) {
     if (!options_.bySize && !options_.byMd5) return true;
-    const std::optional<long long> size = content_.SizeOf(path);
-    if (!size) return true;
-    values.size = NumberText(*size);
+    const std::unique_ptr<FileContent> content = content_.Open(path);
+    if (!content) return true;
+    values.size = NumberText(content->Size());
     if (!options_.byMd5) return true;
 
-    const auto [entry, firstOfSize] = state_.unhashedBySize.try_emplace(*size);
+    const auto [entry, firstOfSize] = state_.unhashedBySize.try_emplace(content->Size());
     if (firstOfSize) {
         entry->second = UnhashedFile{path, stamp, values};
         return true;
     }
-    if (!HashWaitingFile(*size)) return false;
-    const Md5Outcome md5 = content_.Md5Of(path);
+    if (!HashWaitingFile(content->Size())) return false;
+    const Md5Outcome md5 = content->Md5();
     if (md5.stopped) return false;
     values.md5 = md5.hex;
     return true;
@@ -72,7 +72,9 @@ bool Matcher::HashWaitingFile(long long size) {
     if (!waiting) return true;
     UnhashedFile file = std::move(*waiting);
     waiting.reset();
-    const Md5Outcome md5 = content_.Md5Of(file.path);
+    // One that changed its size since is no longer the file the scan saw, and gets no MD5.
+    const std::unique_ptr<FileContent> content = content_.Open(file.path);
+    const Md5Outcome md5 = content && content->Size() == size ? content->Md5() : Md5Outcome{};
     if (md5.stopped) return false;
     file.values.md5 = md5.hex;
     if (!md5.hex.empty()) state_.SeenMd5s.Add(md5.hex);

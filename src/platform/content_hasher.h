@@ -2,7 +2,7 @@
 // implementation reads the file; one that already holds the bytes may answer from them.
 #pragma once
 
-#include <optional>
+#include <memory>
 
 #include "text/text.h"
 
@@ -13,13 +13,21 @@ struct Md5Outcome {
     bool stopped = false;  // abandoned for a stop request: the scan is over
 };
 
+// One file's bytes, held from the moment their size is known until they are hashed, so that
+// the file is opened once for both.
+class FileContent {
+  public:
+    virtual ~FileContent() = default;
+    virtual long long Size() const = 0;
+    // May take long for a large file; it keeps the window's events flowing meanwhile.
+    virtual Md5Outcome Md5() = 0;
+};
+
 class ContentHasher {
   public:
     virtual ~ContentHasher() = default;
-    // Bytes in the file; none unless it is a regular file that can be opened for reading.
-    virtual std::optional<long long> SizeOf(const Text& path) = 0;
-    // May take long for a large file; it keeps the window's events flowing meanwhile.
-    virtual Md5Outcome Md5Of(const Text& path) = 0;
+    // None unless the path leads to a regular file that can be opened for reading.
+    virtual std::unique_ptr<FileContent> Open(const Text& path) = 0;
 };
 
 }  // namespace murvane

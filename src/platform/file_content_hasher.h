@@ -14,12 +14,11 @@ class FileContentHasher final : public ContentHasher {
     // the window; its false abandons the hash.
     explicit FileContentHasher(std::function<bool()> keepGoing);
 
-    std::optional<long long> SizeOf(const Text& path) override;
-    Md5Outcome Md5Of(const Text& path) override;
+    std::unique_ptr<FileContent> Open(const Text& path) override;
 
   private:
     std::function<bool()> keepGoing_;
-    std::unique_ptr<unsigned char[]> slice_;
+    std::unique_ptr<unsigned char[]> slice_;  // shared by the files it opens, one at a time
 };
 
 }  // namespace murvane

@@ -5,9 +5,20 @@
 #include <array>
 
 namespace murvane {
+namespace {
+
+// Looked up once: letting every digest find the algorithm by itself costs more than hashing a
+// small file.
+const EVP_MD* Md5Algorithm() {
+    static const EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return algorithm;
+}
+
+}  // namespace
 
 Md5Digest::Md5Digest() : context_(EVP_MD_CTX_new()) {
-    failed_ = context_ == nullptr || EVP_DigestInit_ex(context_, EVP_md5(), nullptr) != 1;
+    failed_ = context_ == nullptr || Md5Algorithm() == nullptr ||
+              EVP_DigestInit_ex2(context_, Md5Algorithm(), nullptr) != 1;
 }
 
 Md5Digest::~Md5Digest() {

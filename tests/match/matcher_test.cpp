@@ -27,28 +27,43 @@ struct Tags {
 // Answers from the bytes each test gives, and keeps the order in which files were hashed.
 class FakeContent : public ContentHasher {
   public:
-    std::optional<long long> SizeOf(const Text& path) override {
-        const std::optional<Text>& bytes = files->at(path).bytes;
-        if (!bytes) return std::nullopt;
-        return static_cast<long long>(bytes->size());
-    }
-    Md5Outcome Md5Of(const Text& path) override {
-        hashed.push_back(path);
-        if (path == stopAt) {
-            if (onStop) onStop();
-            return {.hex = {}, .stopped = true};
-        }
-        const std::optional<Text>& bytes = files->at(path).bytes;
-        if (!bytes) return {};
-        Md5Digest digest;
-        digest.Add({reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()});
-        return {digest.Finish().value()};
+    std::unique_ptr<FileContent> Open(const Text& path) override {
+        const bool again = !opened.insert(path).second;
+        const std::optional<Text>& bytes =
+            again && rewritten.contains(path) ? rewritten.at(path) : files->at(path).bytes;
+        if (!bytes) return nullptr;
+        return std::make_unique<Content>(*this, path, *bytes);
     }
 
     const std::map<Text, Tags>* files = nullptr;
     std::vector<Text> hashed;
-    Text stopAt;                   // hashing this file meets a stop request
-    std::function<void()> onStop;  // what the events run before it does
+    Text stopAt;                     // hashing this file meets a stop request
+    std::function<void()> onStop;    // what the events run before it does
+    std::map<Text, Text> rewritten;  // the bytes a file has when it is opened a second time
+
+  private:
+    std::set<Text> opened;
+    class Content : public FileContent {
+      public:
+        Content(FakeContent& owner, Text path, Text bytes)
+            : owner_(owner), path_(std::move(path)), bytes_(std::move(bytes)) {}
+        long long Size() const override { return static_cast<long long>(bytes_.size()); }
+        Md5Outcome Md5() override {
+            owner_.hashed.push_back(path_);
+            if (path_ == owner_.stopAt) {
+                if (owner_.onStop) owner_.onStop();
+                return {.hex = {}, .stopped = true};
+            }
+            Md5Digest digest;
+            digest.Add({reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size()});
+            return {digest.Finish().value()};
+        }
+
+      private:
+        FakeContent& owner_;
+        Text path_;
+        Text bytes_;
+    };
 };
 
 // Runs the matcher over files whose tags are given, as one scan would.
@@ -272,6 +287,18 @@ TEST_F(MatcherTest, HashesOnlyFilesThatShareASize) {
     EXPECT_EQ(Duplicates(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
     EXPECT_EQ(Twins(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
     EXPECT_EQ(MainRows(), (Rows{{"1", "D", "", "1"}, {"2", "E", "", "1"}, {"3", "F", "", "1"}}));
+}
+
+// A waiting file rewritten to another size before its turn is not the file the scan saw.
+TEST_F(MatcherTest, AWaitingFileThatChangedItsSizeGetsNoMd5) {
+    options_ = {.byMd5 = 1};
+    content_.rewritten = {{"/a.mp3", "12345"}};
+    const std::vector<std::pair<Text, Tags>> files = {{"/a.mp3", {"A", "", "1234"}},
+                                                      {"/b.mp3", {"B", "", "1234"}},
+                                                      {"/c.mp3", {"C", "", "abcde"}},
+                                                      {"/d.mp3", {"D", "", "12345"}}};
+    Scan(files);
+    EXPECT_EQ(Duplicates(files), Paths{});
 }
 
 TEST_F(MatcherTest, AFileWhoseHashMeetsAStopIsLeftOut) {

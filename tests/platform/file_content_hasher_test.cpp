@@ -50,41 +50,53 @@ class FileContentHasherTest : public ::testing::Test {
     FileContentHasher hasher_{[this] { return ++pauses_ != stopAtPause_; }};
 };
 
-TEST_F(FileContentHasherTest, OnlyReadableRegularFilesHaveASizeAndAnMd5) {
+TEST_F(FileContentHasherTest, OnlyReadableRegularFilesCanBeOpened) {
     const Text fifo = dir_.Path("fifo.mp3").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const Text& path : {fifo, dir_.MakeDir("folder.mp3"), dir_.Path("gone.mp3").string()}) {
-        EXPECT_EQ(hasher_.SizeOf(path), std::nullopt) << path;
-        const Md5Outcome md5 = hasher_.Md5Of(path);
-        EXPECT_EQ(md5.hex, "") << path;
-        EXPECT_FALSE(md5.stopped) << path;
+        EXPECT_EQ(hasher_.Open(path), nullptr) << path;
     }
-    const Text empty = dir_.Write("empty.mp3");
-    EXPECT_EQ(hasher_.SizeOf(empty), 0);
-    EXPECT_EQ(hasher_.Md5Of(empty).hex, "d41d8cd98f00b204e9800998ecf8427e");
-    const Text abc = dir_.Write("abc.mp3", "abc");
-    EXPECT_EQ(hasher_.SizeOf(abc), 3);
-    EXPECT_EQ(hasher_.Md5Of(abc).hex, "900150983cd24fb0d6963f7d28e17f72");
+    const struct {
+        std::string bytes;
+        Text md5;
+    } files[] = {{"", "d41d8cd98f00b204e9800998ecf8427e"},
+                 {"abc", "900150983cd24fb0d6963f7d28e17f72"}};
+    for (const auto& file : files) {
+        const std::unique_ptr<FileContent> content = hasher_.Open(dir_.Write("f.mp3", file.bytes));
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->Size(), static_cast<long long>(file.bytes.size()));
+        EXPECT_EQ(content->Md5().hex, file.md5);
+    }
 }
 
-TEST_F(FileContentHasherTest, AnUnreadableFileHasNoSize) {
+TEST_F(FileContentHasherTest, AnUnreadableFileCannotBeOpened) {
     const Text path = dir_.Write("locked.mp3", "abc");
     std::filesystem::permissions(path, std::filesystem::perms::none);
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    EXPECT_EQ(hasher_.SizeOf(path), std::nullopt);
-    EXPECT_EQ(hasher_.Md5Of(path).hex, "");
+    EXPECT_EQ(hasher_.Open(path), nullptr);
+}
+
+// What is hashed is the bytes up to the size seen at opening.
+TEST_F(FileContentHasherTest, HashesTheSizeItOpenedWith) {
+    const Text path = dir_.Write("f.mp3", "abc");
+    const std::unique_ptr<FileContent> grown = hasher_.Open(path);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "def";
+    EXPECT_EQ(grown->Md5().hex, "900150983cd24fb0d6963f7d28e17f72");
+    const std::unique_ptr<FileContent> shrunk = hasher_.Open(path);
+    std::filesystem::resize_file(path, 3);
+    EXPECT_EQ(shrunk->Md5().hex, "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST_F(FileContentHasherTest, PausesBetweenSlicesAndStopsWhenAsked) {
     const Text path = LargeFile(4);
     std::string bytes(static_cast<std::size_t>(4 * kSlice + 9), '\0');
     bytes.back() = 'x';
-    EXPECT_EQ(hasher_.Md5Of(path).hex, Md5Of(bytes));
-    EXPECT_EQ(pauses_, 5) << "after each of the five slices, none before the first";
+    EXPECT_EQ(hasher_.Open(path)->Md5().hex, Md5Of(bytes));
+    EXPECT_EQ(pauses_, 4) << "between the five slices";
 
     pauses_ = 0;
     stopAtPause_ = 2;
-    EXPECT_TRUE(hasher_.Md5Of(path).stopped);
+    EXPECT_TRUE(hasher_.Open(path)->Md5().stopped);
     EXPECT_EQ(pauses_, 2) << "nothing is read after the stop";
 }
 
