@@ -36,16 +36,25 @@ print(f"music files {total}, of a shared size {len(must)}")
 PY
 
 scan=("$cli" scan "$dir" --by md5 --kinds mp3,wma)
+# The same scan without hashing shows what the walk and the tag readers cost on their own.
 hyperfine --warmup 2 --runs "${RUNS:-5}" --export-json "$work/times.json" \
     -n md5sum "xargs -0 md5sum < $work/must_hash > /dev/null" \
-    -n murvane-cli "${scan[*]} > /dev/null"
+    -n murvane-cli "${scan[*]} > /dev/null" \
+    -n no-hashing "$cli scan $dir --by none --kinds mp3,wma > /dev/null"
 /usr/bin/python3 - "$work/times.json" <<'PY'
 import json, sys
 runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-print(f"median murvane-cli {runs['murvane-cli']:.3f} s, md5sum {runs['md5sum']:.3f} s, "
-      f"ratio {runs['murvane-cli'] / runs['md5sum']:.2f}")
+scan, md5sum, plain = runs["murvane-cli"], runs["md5sum"], runs["no-hashing"]
+print(f"median murvane-cli {scan:.3f} s, md5sum {md5sum:.3f} s, ratio {scan / md5sum:.2f}; "
+      f"without hashing {plain:.3f} s, so hashing added {scan - plain:.3f} s")
 PY
 
-# Every hash reads its file to the end: one read of a whole slice that finds nothing left.
-strace -f -e trace=read -e signal=none -o "$work/reads" "${scan[@]}" > /dev/null
-echo "files hashed by the scan: $(grep -c ', 1048576) = 0$' "$work/reads")"
+# Digests finished, counted by a probe on libcrypto (needs root and uprobes).
+lib=$(ldd "$cli" | awk '/libcrypto/ {print $3}')
+if perf probe -q -x "$lib" -a EVP_DigestFinal_ex 2> /dev/null; then
+    trap 'perf probe -q -d "probe_libcrypto:*"; rm -rf "$work"' EXIT
+    perf stat -x, -e probe_libcrypto:EVP_DigestFinal_ex -o "$work/count" "${scan[@]}" > /dev/null
+    echo "files hashed by the scan: $(grep -m1 -o '^[0-9]*' < <(grep EVP "$work/count"))"
+else
+    echo "files hashed: cannot count without perf probes"
+fi
