@@ -1,5 +1,5 @@
-// How the window fares while a large file is hashed: the longest wait between two rounds of
-// window events, and how soon a stop press ends the scan. The scan is run headless exactly as the
+// How the window fares while a large file is hashed: the waits between two rounds of window
+// events, and how soon a stop press ends the scan. The scan is run headless exactly as the
 // start button runs it, by MD5, over two files of the given size that only MD5 can tell apart.
 //
 //   murvane_md5_stop_benchmark WORKDIR [MEBIBYTES]   (default 1024)
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/event_bindings.h"
 #include "ui/headless/headless_form.h"
@@ -56,13 +57,13 @@ int main(int argc, char** argv) {
     // The second file has the first hashed; halfway through it, stop is pressed.
     const int pausesBeforeStop = static_cast<int>(mebibytes / 2);
     int pauses = 0;
-    double longestGap = 0;
+    std::vector<double> gaps;
     Clock::time_point last;
     Clock::time_point pressed;
     form.SetPendingEventsHook([&] {
         const Clock::time_point now = Clock::now();
         if (form.Pane(6) != "2") return;
-        if (pauses++ > 0) longestGap = std::max(longestGap, Milliseconds(now - last));
+        if (pauses++ > 0) gaps.push_back(Milliseconds(now - last));
         last = now;
         if (pauses == pausesBeforeStop) {
             pressed = Clock::now();
@@ -78,8 +79,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the scan ended before the stop was pressed\n");
         return 1;
     }
-    std::printf("%ju MiB file: %d rounds of events while hashing, longest gap %.2f ms\n", mebibytes,
-                pauses, longestGap);
+    std::sort(gaps.begin(), gaps.end());
+    std::printf(
+        "%ju MiB file: %d rounds of events while hashing, gap median %.2f ms, "
+        "99th percentile %.2f ms, longest %.2f ms\n",
+        mebibytes, pauses, gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100], gaps.back());
     std::printf("stop pressed halfway through: the scan ended %.2f ms after the press\n",
                 Milliseconds(ended - pressed));
     return 0;
