@@ -10,8 +10,9 @@
 namespace murvane {
 namespace {
 
-TrackInfo ReadTrack(const AppState& state, const Text& path) {
-    return ReadTrackInfo(path, TagTables{state.Id3v1GenreNames, state.WmaAttributeNames});
+TrackInfo ReadTrack(const AppState& state, LegacyTextConverter& legacyText, const Text& path) {
+    return ReadTrackInfo(path,
+                         TagTables{state.Id3v1GenreNames, state.WmaAttributeNames, legacyText});
 }
 
 // The walk's view of the running program.
@@ -20,6 +21,7 @@ class ScanHost : public WalkHost {
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
+          legacyText_(app.state.TagCodePage),
           // Between two slices of a large file the window runs its events as between files.
           hasher_([this] {
               ProcessPendingEvents();
@@ -27,7 +29,10 @@ class ScanHost : public WalkHost {
           }),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
-              [&state = app.state](const Text& path) { return ReadTrack(state, path); }, hasher_) {}
+              [&state = app.state, &legacyText = legacyText_](const Text& path) {
+                  return ReadTrack(state, legacyText, path);
+              },
+              hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -39,6 +44,7 @@ class ScanHost : public WalkHost {
   private:
     AppContext& app_;
     FormMatchView view_;
+    LegacyTextConverter legacyText_;
     FileContentHasher hasher_;
     Matcher matcher_;
 };
