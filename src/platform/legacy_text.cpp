@@ -16,7 +16,7 @@ iconv_t OpenToUtf8(const Text& codePage) {
 }
 
 // The conversion of the whole of `bytes`, or nothing when a byte is invalid in the code page.
-std::optional<Text> Convert(iconv_t handle, std::string_view bytes) {
+std::optional<Text> Convert(iconv_t handle, std::string_view bytes, bool mayBeCut) {
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
     // One byte becomes at most three UTF-8 bytes, and four bytes at most four.
     Text out(3 * bytes.size() + 4, '\0');
@@ -26,7 +26,10 @@ std::optional<Text> Convert(iconv_t handle, std::string_view bytes) {
     std::size_t outLeft = out.size();
     while (inLeft > 0) {
         if (iconv(handle, &in, &inLeft, &outNext, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno == EINVAL) break;  // cut short at the end
+        if (errno == EINVAL) {  // an unfinished character at the end
+            if (!mayBeCut) return std::nullopt;
+            break;
+        }
         if (errno != E2BIG) return std::nullopt;
         const std::size_t used = out.size() - outLeft;
         out.resize(2 * out.size());
@@ -46,10 +49,11 @@ LegacyTextConverter::~LegacyTextConverter() {
     if (handle_ != kNoHandle) iconv_close(static_cast<iconv_t>(handle_));
 }
 
-Text LegacyTextConverter::ToUtf8(std::string_view bytes) {
+Text LegacyTextConverter::ToUtf8(std::string_view bytes, End end) {
     if (IsValidUtf8(bytes)) return Text(bytes);
     if (handle_ == kNoHandle) return Latin1ToUtf8(bytes);
-    std::optional<Text> converted = Convert(static_cast<iconv_t>(handle_), bytes);
+    std::optional<Text> converted =
+        Convert(static_cast<iconv_t>(handle_), bytes, end == End::MayBeCut);
     return converted ? *std::move(converted) : Latin1ToUtf8(bytes);
 }
 

@@ -18,10 +18,15 @@ class LegacyTextConverter {
     LegacyTextConverter(const LegacyTextConverter&) = delete;
     LegacyTextConverter& operator=(const LegacyTextConverter&) = delete;
 
+    // How a text ends: complete, or cut where a fixed-width field was full.
+    enum class End { Complete, MayBeCut };
+
     // Valid UTF-8 (plain ASCII included) stays as it is. Anything else is converted from the code
-    // page; a character cut short at the very end, as a fixed-width field cuts it, is dropped.
-    // Bytes the code page cannot read turn the whole text into ISO-8859-1, so no byte is lost.
-    Text ToUtf8(std::string_view bytes);
+    // page; a character cut short at the very end is dropped when the text may have been cut
+    // there. Bytes the code page cannot read (an unfinished character at the end of a complete
+    // text among them: "Beyonc\xE9" is Latin-1, not half a GBK character) turn the whole text into
+    // ISO-8859-1, so no byte is lost.
+    Text ToUtf8(std::string_view bytes, End end = End::Complete);
 
   private:
     void* handle_;

@@ -27,12 +27,16 @@ constexpr std::size_t kTrackByte = 126;
 constexpr std::size_t kGenreByte = 127;
 
 // The field's bytes up to its first zero byte, without their outer blanks. The conversion comes
-// first, so that a full-width space of the code page is trimmed as one.
+// first, so that a full-width space of the code page is trimmed as one. Only a field with no zero
+// byte was full, and only a full one can have cut its last character in half.
 Text FieldText(std::span<const unsigned char> block, const Field& field,
                LegacyTextConverter& legacyText) {
-    const std::string_view bytes(reinterpret_cast<const char*>(block.data()) + field.offset,
+    const std::string_view whole(reinterpret_cast<const char*>(block.data()) + field.offset,
                                  field.length);
-    return TrimBlanks(legacyText.ToUtf8(bytes.substr(0, bytes.find('\0'))));
+    const std::size_t zero = whole.find('\0');
+    const auto end = zero == std::string_view::npos ? LegacyTextConverter::End::MayBeCut
+                                                    : LegacyTextConverter::End::Complete;
+    return TrimBlanks(legacyText.ToUtf8(whole.substr(0, zero), end));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(LegacyTextConverter, ReadsEightBitTextsInTheCodePage) {
         {"GB18030", "D4C2 C1C1 B4FA B1ED CED2 B5C4 D0C4", "月亮代表我的心"},
         {"GBK", "A1A1 'A' A1A1", "\u3000A\u3000"},
         {"GB18030", "E69C88 E4BAAE", "月亮"},  // already UTF-8: stays, not read as GB18030
-        {"GB18030", "'AB' D4C2 C1", "AB月"},   // cut inside the last character
+        {"GB18030", "'AB' D4C2 C1", "ABÔÂÁ"},  // unfinished at the end of a whole text
         {"GB18030", "'Caf' E9 '!'", "Café!"},  // no GB18030 character: ISO-8859-1
         {"GB18030", "D4C2 D4 20", "ÔÂÔ "},     // one invalid pair spoils the whole text
         {"BIG5", "A4EB AB47", "月亮"},
@@ -37,10 +37,19 @@ TEST(LegacyTextConverter, ReadsEightBitTextsInTheCodePage) {
     }
 }
 
+TEST(LegacyTextConverter, OnlyATextThatMayBeCutLosesItsUnfinishedLastCharacter) {
+    LegacyTextConverter converter("GB18030");
+    constexpr auto kCut = LegacyTextConverter::End::MayBeCut;
+    EXPECT_EQ(converter.ToUtf8(Hex("'AB' D4C2 C1"), kCut), "AB月");
+    EXPECT_EQ(converter.ToUtf8(Hex("'Beyonc' E9"), kCut), "Beyonc");
+    EXPECT_EQ(converter.ToUtf8(Hex("'Beyonc' E9")), "Beyoncé");
+    EXPECT_EQ(converter.ToUtf8(Hex("'Caf' E9 '!'"), kCut), "Café!") << "invalid inside";
+}
+
 TEST(LegacyTextConverter, OneConverterServesManyTexts) {
     // A cut or invalid text must leave nothing behind for the next one.
     LegacyTextConverter converter("GB18030");
-    EXPECT_EQ(converter.ToUtf8(Hex("'A' D4")), "A");
+    EXPECT_EQ(converter.ToUtf8(Hex("'A' D4"), LegacyTextConverter::End::MayBeCut), "A");
     EXPECT_EQ(converter.ToUtf8(Hex("C2 20")), "\u00C2 ");
     EXPECT_EQ(converter.ToUtf8(Hex("C1C1")), "亮");
     const Text longText(5000, '\xB4');  // far past the first guess of the output's size

@@ -79,6 +79,7 @@ TEST_F(Id3v1ReaderTest, TextFieldsEndAtAZeroAndLoseTheirBlanks) {
         {Hex("A1A1 D4C2 C1C1 A1A1"), "月亮"},  // GB18030, its full-width spaces trimmed
         {Hex("'Caf' E9 '!'"), "Café!"},        // invalid in GB18030: ISO-8859-1
         {std::string(29, 'x') + Hex("D4C2"), std::string(29, 'x')},  // cut by the width
+        {Hex("'Beyonc' E9"), "Beyoncé"},  // ends before the width: nothing was cut
         {std::string(30, 'x'), std::string(30, 'x')},
     };
     for (const auto& c : cases) {

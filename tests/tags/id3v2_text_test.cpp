@@ -32,7 +32,7 @@ TEST(DecodeId3v2Text, Encoding0IsReadInTheLegacyCodePageAndZeroBytesDropped) {
         {"00 'A' 00 'B'", kPlain, "AB"},  // several values are joined
         {"00 D4C2 00 C1C1", kPlain, "月亮"},
         {"00 E69C88", kPlain, "月"},           // UTF-8 bytes stay as they are
-        {"00 'Caf' E9", kPlain, "Caf"},        // a character cut short at the end is dropped
+        {"00 'Caf' E9", kPlain, "Café"},       // a frame is whole: no character was cut
         {"00 'Caf' E9 '!'", kPlain, "Café!"},  // invalid in GB18030: read as ISO-8859-1
         {"00 'eng' 00 'Hi'", kLanguage, "Hi"},
         {"00 'eng' 'd' 00 'Hi'", kLanguage, "dHi"},  // description and text joined
