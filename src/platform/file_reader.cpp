@@ -1,13 +1,13 @@
 #include "platform/file_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/regular_file.h"
 
 namespace murvane {
 namespace {
@@ -44,18 +44,10 @@ FileReader::~FileReader() {
 
 bool FileReader::Open(const Text& path) {
     Close();
-    // A path with a zero byte inside would name a different file once handed to the system.
-    if (path.empty() || path.find('\0') != Text::npos) return false;
-    // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    long long size = 0;
+    const int fd = OpenRegularFile(path, size);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     fd_ = fd;
-    const auto size = static_cast<long long>(info.st_size);
     Attach(size);
     bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
     buffer_ = TakeBuffer();

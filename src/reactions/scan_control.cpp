@@ -1,6 +1,7 @@
 #include "reactions/scan_control.h"
 
 #include "match/matcher.h"
+#include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
 #include "tags/read_track_info.h"
@@ -21,10 +22,17 @@ class ScanHost : public WalkHost {
         : app_(app),
           view_(app.form),
           legacyText_(app.state.TagCodePage),
-          matcher_(app.state.match, app.state.matchOptions, view_,
-                   [&state = app.state, &legacyText = legacyText_](const Text& path) {
-                       return ReadTrack(state, legacyText, path);
-                   }) {}
+          // Between two slices of a large file the window runs its events as between files.
+          hasher_([this] {
+              ProcessPendingEvents();
+              return !StopRequested();
+          }),
+          matcher_(
+              app.state.match, app.state.matchOptions, view_,
+              [&state = app.state, &legacyText = legacyText_](const Text& path) {
+                  return ReadTrack(state, legacyText, path);
+              },
+              hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -37,6 +45,7 @@ class ScanHost : public WalkHost {
     AppContext& app_;
     FormMatchView view_;
     LegacyTextConverter legacyText_;
+    FileContentHasher hasher_;
     Matcher matcher_;
 };
 

@@ -108,6 +108,21 @@ TEST(Cli, ScanPrintsRowsGroupsAndCounts) {
                   " \"FilesSeenCount\": 2, \"DuplicateCount\": 1}\n");
 }
 
+TEST(Cli, ScanBySizeAndMd5ComparesTheBytes) {
+    TempDir tree;
+    tree.Write("a.mp3", "abc");
+    tree.Write("sub/copy.mp3", "abc");
+    tree.Write("sub/other.mp3", "abd");
+    for (const auto& [by, duplicates] : {std::pair{"md5", 1}, {"size", 2}, {"size,md5", 1}}) {
+        const CliRun run = RunArgs({"scan", tree.Path().string(), "--by", by});
+        EXPECT_EQ(run.status, 0) << by;
+        EXPECT_NE(run.out.find("\"FilesSeenCount\": 3, \"DuplicateCount\": " +
+                               std::to_string(duplicates) + "}"),
+                  std::string::npos)
+            << by << ": " << run.out;
+    }
+}
+
 TEST(Cli, ScanOfNoKindsSeesNoFile) {
     TempDir tree;
     tree.Write("a.mp3");
