@@ -14,10 +14,13 @@
 namespace {
 
 // A termination request takes the path of a user closing the window, so that a disposal in hand
-// finishes its file first; an open message box or folder picker is dismissed on the way.
+// finishes its file first; an open message box or folder picker is dismissed on the way. The
+// event loop is then told to end itself: another top-level window still shown (a balloon tip, a
+// window that is still being mapped) would otherwise keep it running.
 void CloseLikeTheUser(murvane::QtForm& form) {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     form.Window().close();
+    QApplication::quit();
 }
 
 }  // namespace
@@ -35,9 +38,12 @@ int main(int argc, char* argv[]) {
         // and the state outlives both.
         murvane::QtForm form(state.TagCodePage);
         murvane::EventBindings bindings(state, form);
-        const murvane::TerminationSignals terminationSignals([&form] { CloseLikeTheUser(form); });
         form.RaiseCreated();
         form.ShowCentred();
+        // Taken over only now: a request handled before the loop runs would close a window that
+        // is shown again afterwards, and ask a loop that has not started to end. Until here the
+        // signals end the process as they always do; nothing can be in hand yet.
+        const murvane::TerminationSignals terminationSignals([&form] { CloseLikeTheUser(form); });
         exitCode = QApplication::exec();
     }
     return exitCode;
