@@ -29,7 +29,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
     const Text fileName = FileNameOf(path);
     view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
-    const TrackInfo info = readTrack_(path);
+    const TrackInfo info = readTrack_(path, stamp);
     const Text title = TrimBlanks(info.title);
     const Text artist = TrimBlanks(info.artist);
     const bool hasTwin = HasTwin(CombinedKey(fileName, title, artist), stamp);

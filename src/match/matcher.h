@@ -9,6 +9,7 @@
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "match/match_view.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tags/track_info.h"
 #include "text/text.h"
@@ -19,7 +20,9 @@ namespace murvane {
 // ".../" and the file name.
 Text ProgressText(const Text& path);
 
-using TrackReader = std::function<TrackInfo(const Text& path)>;
+// Reads the record of the file at `path`, whose stamp the walk took just before handing it over.
+using TrackReader =
+    std::function<TrackInfo(const Text& path, const std::optional<FileStamp>& stamp)>;
 
 class Matcher {
   public:

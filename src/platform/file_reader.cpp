@@ -55,6 +55,7 @@ bool FileReader::Open(const Text& path) {
         return false;
     }
     fd_ = fd;
+    stamp_ = StampOf(info);
     const auto size = static_cast<long long>(info.st_size);
     Attach(size);
     bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
@@ -67,6 +68,7 @@ bool FileReader::Open(const Text& path) {
 void FileReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    stamp_ = {};
     Detach();
     GiveBack(std::move(buffer_));
     bufferSize_ = 0;

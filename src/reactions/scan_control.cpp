@@ -3,14 +3,15 @@
 #include "match/matcher.h"
 #include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
+#include "scan/track_read_ahead.h"
 #include "tags/read_track_info.h"
 #include "ui/panes.h"
 
 namespace murvane {
 namespace {
 
-TrackInfo ReadTrack(const AppState& state, const Text& path) {
-    return ReadTrackInfo(path, TagTables{state.Id3v1GenreNames, state.WmaAttributeNames});
+TagTables TablesOf(const AppState& state) {
+    return TagTables{state.Id3v1GenreNames, state.WmaAttributeNames};
 }
 
 // The walk's view of the running program.
@@ -19,8 +20,11 @@ class ScanHost : public WalkHost {
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
+          readAhead_(TablesOf(app.state), ReadAheadShape{}),
           matcher_(app.state.match, app.state.matchOptions, view_,
-                   [&state = app.state](const Text& path) { return ReadTrack(state, path); }) {}
+                   [this](const Text& path, const std::optional<FileStamp>& stamp) {
+                       return readAhead_.Take(path, stamp);
+                   }) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -28,10 +32,12 @@ class ScanHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
         matcher_.MatchFile(path, stamp);
     }
+    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
 
   private:
     AppContext& app_;
     FormMatchView view_;
+    TrackReadAhead readAhead_;  // its readers end before the scan returns, however it ends
     Matcher matcher_;
 };
 

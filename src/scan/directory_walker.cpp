@@ -22,15 +22,32 @@ void DirectoryWalker::WalkDirectory(Text& dir) {
 // request is seen at once.
 void DirectoryWalker::MatchMusicFiles(const Text& dir) {
     DirectorySearch search;
-    for (auto entry = search.Start(dir, attribute::kAnyEntry); entry; entry = search.Next()) {
+    auto entry = search.Start(dir, attribute::kAnyEntry);
+    if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
+    for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
         if (entry->name.back() == '.') continue;  // "." and ".."
-        const bool mp3 = host_.WantMp3() && NameEndsInKind(entry->name, "MP3");
-        const bool wma = host_.WantWma() && NameEndsInKind(entry->name, "WMA");
-        if (mp3 || wma) HandOver(dir + entry->name);
+        if (IsWantedMusic(entry->name)) HandOver(dir + entry->name);
     }
     search.Close();
+}
+
+bool DirectoryWalker::IsWantedMusic(const Text& name) const {
+    return (host_.WantMp3() && NameEndsInKind(name, "MP3")) ||
+           (host_.WantWma() && NameEndsInKind(name, "WMA"));
+}
+
+// By name alone: the kind of entry is known only as each is reached, and a name that turns out
+// not to be a file costs one refused open.
+void DirectoryWalker::AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
+                                         std::span<const ListedName> rest) {
+    std::vector<Text> paths;
+    if (IsWantedMusic(first.name)) paths.push_back(dir + first.name);
+    for (const ListedName& listed : rest) {
+        if (IsWantedMusic(listed.name)) paths.push_back(dir + listed.name);
+    }
+    host_.ExpectFiles(paths);
 }
 
 void DirectoryWalker::HandOver(const Text& path) {

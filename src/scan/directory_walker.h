@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/directory_search.h"
 #include "text/text.h"
@@ -20,6 +21,9 @@ class WalkHost {
     virtual bool WantWma() const = 0;
     // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
     virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) = 0;
+    // The paths that the walk of one directory may hand over next, in the order it would. Some
+    // may never come: a stop, a file reached before by another path, one that is not a file.
+    virtual void ExpectFiles(const std::vector<Text>& /*paths*/) {}
 };
 
 // One walker serves one scan: it remembers the directories it entered and the files it handed
@@ -35,6 +39,9 @@ class DirectoryWalker {
 
   private:
     void MatchMusicFiles(const Text& dir);
+    bool IsWantedMusic(const Text& name) const;
+    void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
+                            std::span<const ListedName> rest);
     void HandOver(const Text& path);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
 

@@ -34,12 +34,16 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
 }  // namespace
 
 TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
+    return ReadStampedTrack(path, tables).info;
+}
+
+StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables) {
     const TagKind kind = KindOf(path);
     if (kind == TagKind::None) return {};
     // One open serves both ID3 readers of an MP3 file.
     FileReader file;
     if (!file.Open(path)) return {};
-    return ReadKind(kind, file, tables);
+    return {ReadKind(kind, file, tables), file.Stamp()};
 }
 
 TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {

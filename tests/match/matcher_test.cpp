@@ -27,12 +27,13 @@ class MatcherTest : public ::testing::Test {
     void Scan(const std::vector<std::pair<Text, Tags>>& files) {
         std::map<Text, Tags> tags(files.begin(), files.end());
         FormMatchView view(form_);
-        Matcher matcher(state_, options_, view, [&tags](const Text& path) {
-            TrackInfo info;
-            info.title = tags.at(path).title;
-            info.artist = tags.at(path).artist;
-            return info;
-        });
+        Matcher matcher(state_, options_, view,
+                        [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
+                            TrackInfo info;
+                            info.title = tags.at(path).title;
+                            info.artist = tags.at(path).artist;
+                            return info;
+                        });
         // Each path is a file of its own unless a test makes two paths one file.
         for (std::size_t i = 0; i < files.size(); ++i) {
             const Text& path = files[i].first;

@@ -33,7 +33,12 @@ class RecordingHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& /*stamp*/) override {
         ASSERT_EQ(path.rfind(root_, 0), 0u) << path;
         handed.push_back(path.substr(root_.size()));
+        const auto found = std::find(announced.begin(), announced.end(), path);
+        announcedAt.push_back(found == announced.end() ? -1 : found - announced.begin());
         if (onMatch) onMatch();
+    }
+    void ExpectFiles(const std::vector<Text>& paths) override {
+        announced.insert(announced.end(), paths.begin(), paths.end());
     }
 
     bool mp3 = true;
@@ -43,6 +48,8 @@ class RecordingHost : public WalkHost {
     std::function<void(int)> onEvents;
     std::function<void()> onMatch;
     std::vector<Text> handed;
+    std::vector<Text> announced;
+    std::vector<long> announcedAt;  // where each handed path stood among the announced, or -1
 
   private:
     Text root_;
@@ -97,6 +104,22 @@ TEST(DirectoryWalker, ListsFilesBeforeSubdirectoriesAndSkipsNamesWithAFullStop) 
     EXPECT_EQ(Walk(tree, host),
               (Paths{".dotfile.mp3", "Hits MP3", "b.mp3", "y.mp3", "Hits MP3/inside.mp3",
                      "a sub/one.mp3", "a sub/inner/deep.mp3", "z sub/two.mp3"}));
+}
+
+TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {
+    TempDir tree;
+    const Text original = tree.Write("a.mp3");
+    fs::create_symlink(original, tree.Path("b.mp3"));  // announced, never handed over
+    tree.Write("c.wma");
+    tree.Write("d.txt");
+    tree.Write("sub/e.mp3");
+    tree.Write("sub/f.mp3");
+    tree.Write("z.mp3");
+
+    RecordingHost host(tree.Dir());
+    host.wma = true;
+    EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "c.wma", "z.mp3", "sub/e.mp3", "sub/f.mp3"}));
+    EXPECT_EQ(host.announcedAt, (std::vector<long>{0, 2, 3, 4, 5}));
 }
 
 TEST(DirectoryWalker, AppendsTheSeparatorToTheCallersText) {
