@@ -14,13 +14,19 @@ TagTables TablesOf(const AppState& state) {
     return TagTables{state.Id3v1GenreNames, state.WmaAttributeNames};
 }
 
+TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
+    return [mp3 = options.wantMp3 == 1, wma = options.wantWma == 1](const Text& name) {
+        return (mp3 && NameEndsInKind(name, "MP3")) || (wma && NameEndsInKind(name, "WMA"));
+    };
+}
+
 // The walk's view of the running program.
 class ScanHost : public WalkHost {
   public:
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
-          readAhead_(TablesOf(app.state), ReadAheadShape{}),
+          readAhead_(TablesOf(app.state), ReadAheadShape{}, WantedNames(app.state.matchOptions)),
           matcher_(app.state.match, app.state.matchOptions, view_,
                    [this](const Text& path, const std::optional<FileStamp>& stamp) {
                        return readAhead_.Take(path, stamp);
@@ -33,6 +39,10 @@ class ScanHost : public WalkHost {
         matcher_.MatchFile(path, stamp);
     }
     void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectDirectories(const std::vector<Text>& dirs) override {
+        readAhead_.ExpectDirectories(dirs);
+    }
+    void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
 
   private:
     AppContext& app_;

@@ -1,5 +1,7 @@
 #include "scan/directory_walker.h"
 
+#include <dirent.h>
+
 #include "platform/path.h"
 
 namespace murvane {
@@ -11,6 +13,7 @@ bool NameEndsInKind(const Text& name, const char* kind) {
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     if (const auto id = IdentityOf(dir); id && !enteredDirectories_.insert(*id).second) return;
+    host_.EnteringDirectory(dir);
 
     DirectorySearch search;
     MatchMusicFiles(dir);
@@ -61,12 +64,29 @@ void DirectoryWalker::HandOver(const Text& path) {
 // longer than the system accepts cannot be listed, so the recursion stays a few thousand levels
 // deep at most.
 void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& search) {
-    for (auto entry = search.Start(dir, attribute::kDirectory); entry && !host_.StopRequested();
-         entry = search.Next()) {
+    auto entry = search.Start(dir, attribute::kDirectory);
+    if (entry) AnnounceSubdirectories(dir, *entry, search.Unvisited());
+    for (; entry && !host_.StopRequested(); entry = search.Next()) {
         if (entry->name.find('.') != Text::npos) continue;
         Text subdirectory = dir + entry->name;
         WalkDirectory(subdirectory);
     }
+}
+
+// A name the listing does not tell the kind of may still lead to a directory.
+void DirectoryWalker::AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
+                                             std::span<const ListedName> rest) {
+    const auto enterable = [](const Text& name) { return name.find('.') == Text::npos; };
+    std::vector<Text> dirs;
+    if (enterable(first.name)) dirs.push_back(dir + first.name + kPathSeparator);
+    for (const ListedName& listed : rest) {
+        const bool maybeDirectory =
+            listed.type == DT_DIR || listed.type == DT_LNK || listed.type == DT_UNKNOWN;
+        if (maybeDirectory && enterable(listed.name)) {
+            dirs.push_back(dir + listed.name + kPathSeparator);
+        }
+    }
+    host_.ExpectDirectories(dirs);
 }
 
 }  // namespace murvane

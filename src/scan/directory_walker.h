@@ -24,6 +24,10 @@ class WalkHost {
     // The paths that the walk of one directory may hand over next, in the order it would. Some
     // may never come: a stop, a file reached before by another path, one that is not a file.
     virtual void ExpectFiles(const std::vector<Text>& /*paths*/) {}
+    // The subdirectories (each ending in the separator) that the walk may enter next, in order,
+    // each with everything below it before the next and before those announced earlier.
+    virtual void ExpectDirectories(const std::vector<Text>& /*dirs*/) {}
+    virtual void EnteringDirectory(const Text& /*dir*/) {}
 };
 
 // One walker serves one scan: it remembers the directories it entered and the files it handed
@@ -44,6 +48,8 @@ class DirectoryWalker {
                             std::span<const ListedName> rest);
     void HandOver(const Text& path);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
+    void AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
+                                std::span<const ListedName> rest);
 
     WalkHost& host_;
     std::unordered_set<FileId, FileIdHash> enteredDirectories_;

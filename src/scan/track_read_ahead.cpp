@@ -1,9 +1,13 @@
 #include "scan/track_read_ahead.h"
 
+#include <algorithm>
+
+#include "platform/cache_warming.h"
+
 namespace murvane {
 
-TrackReadAhead::TrackReadAhead(const TagTables& tables, ReadAheadShape shape)
-    : tables_(tables), window_(shape.window) {
+TrackReadAhead::TrackReadAhead(const TagTables& tables, ReadAheadShape shape, NameFilter wanted)
+    : tables_(tables), shape_(shape), wanted_(std::move(wanted)) {
     readers_.reserve(static_cast<std::size_t>(shape.threads));
     for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this] { Serve(); });
 }
@@ -26,26 +30,75 @@ void TrackReadAhead::Expect(const std::vector<Text>& paths) {
     workAvailable_.notify_all();
 }
 
-bool TrackReadAhead::WorkAvailable() const {
-    return started_ < jobs_.size() && started_ < window_;
+void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
+    if (dirs.empty() || !wanted_) return;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) {
+            directories_.push_front(DirectoryJob{*dir, false});
+        }
+    }
+    workAvailable_.notify_all();
 }
 
+// The walk skips directories it entered before by another path; those announced ahead of the
+// one it enters are behind it now.
+void TrackReadAhead::Entering(const Text& dir) {
+    const std::lock_guard lock(mutex_);
+    const auto reached = std::find_if(directories_.begin(), directories_.end(),
+                                      [&](const DirectoryJob& job) { return job.path == dir; });
+    if (reached != directories_.end()) directories_.erase(directories_.begin(), reached + 1);
+}
+
+bool TrackReadAhead::FileWorkAvailable() const {
+    return started_ < jobs_.size() && started_ < shape_.window;
+}
+
+std::optional<Text> TrackReadAhead::ClaimDirectory() {
+    const std::size_t reach = std::min(directories_.size(), shape_.directoryWindow);
+    for (std::size_t i = 0; i < reach; ++i) {
+        if (directories_[i].claimed) continue;
+        directories_[i].claimed = true;
+        return directories_[i].path;
+    }
+    return std::nullopt;
+}
+
+// Files in turn come first: the walk waits for them now, and only for them.
 void TrackReadAhead::Serve() {
     std::unique_lock lock(mutex_);
-    while (true) {
-        workAvailable_.wait(lock, [this] { return stopping_ || WorkAvailable(); });
-        if (stopping_) return;
-        Job& job = jobs_[started_++];
-        job.state = JobState::Reading;
-        ++reading_;
-        lock.unlock();
-        StampedTrack read = ReadStampedTrack(job.path, tables_);
-        lock.lock();
-        job.read = std::move(read);
-        job.state = JobState::Done;
-        --reading_;
-        jobDone_.notify_all();
+    while (!stopping_) {
+        if (FileWorkAvailable()) {
+            ReadFile(lock);
+        } else if (std::optional<Text> dir = ClaimDirectory()) {
+            lock.unlock();
+            WarmDirectory(*dir, wanted_);
+            lock.lock();
+        } else {
+            ++idleReaders_;
+            workAvailable_.wait(lock);
+            --idleReaders_;
+        }
     }
+}
+
+void TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock) {
+    Job& job = jobs_[started_++];
+    job.state = JobState::Reading;
+    ++reading_;
+    lock.unlock();
+    StampedTrack read = ReadStampedTrack(job.path, tables_);
+    lock.lock();
+    job.read = std::move(read);
+    job.state = JobState::Done;
+    --reading_;
+    if (takerWaits_) jobDone_.notify_one();
+}
+
+void TrackReadAhead::WaitForFront(std::unique_lock<std::mutex>& lock) {
+    takerWaits_ = true;
+    jobDone_.wait(lock, [this] { return jobs_.front().state != JobState::Reading; });
+    takerWaits_ = false;
 }
 
 // Only a job no reader holds may go.
@@ -54,11 +107,14 @@ void TrackReadAhead::DropFront() {
     if (started_ > 0) --started_;
 }
 
+void TrackReadAhead::WakeAReaderIfWorkWaits() {
+    if (idleReaders_ > 0 && FileWorkAvailable()) workAvailable_.notify_one();
+}
+
 TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
     std::unique_lock lock(mutex_);
-    const auto frontSettled = [this] { return jobs_.front().state != JobState::Reading; };
     while (!jobs_.empty() && jobs_.front().path != path) {
-        jobDone_.wait(lock, frontSettled);
+        WaitForFront(lock);
         DropFront();
     }
     if (jobs_.empty()) {
@@ -68,11 +124,11 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
     const bool begun = jobs_.front().state != JobState::Waiting;
-    if (begun) jobDone_.wait(lock, frontSettled);
+    if (begun) WaitForFront(lock);
     StampedTrack read = std::move(jobs_.front().read);
     DropFront();
+    WakeAReaderIfWorkWaits();
     lock.unlock();
-    workAvailable_.notify_one();
 
     if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) return ReadNow(path);
     return std::move(read.info);
@@ -80,7 +136,10 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
 
 void TrackReadAhead::WaitForReads() {
     std::unique_lock lock(mutex_);
-    jobDone_.wait(lock, [this] { return reading_ == 0 && (readers_.empty() || !WorkAvailable()); });
+    takerWaits_ = true;
+    jobDone_.wait(lock,
+                  [this] { return reading_ == 0 && (readers_.empty() || !FileWorkAvailable()); });
+    takerWaits_ = false;
 }
 
 TrackInfo TrackReadAhead::ReadNow(const Text& path) const {

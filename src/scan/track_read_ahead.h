@@ -1,11 +1,14 @@
 // Reads the tags of the files the walk is about to hand over on a few threads of its own, so that
 // a cold disk is kept busy with many reads at once while the decisions stay on the walk's thread
-// and in the walk's order.
+// and in the walk's order. Idle readers list the directories the walk will enter next and start
+// the fetch of their files' first pages, so that the walk does not wait for the disk between one
+// directory and the next.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,13 +25,18 @@ struct ReadAheadShape {
     // How many files past the one in turn may be read: bounds the records held (pictures
     // included) and the reads wasted when a scan stops.
     std::size_t window = 128;
+    // How many of the directories the walk enters next may be warmed.
+    std::size_t directoryWindow = 8;
 };
 
-// Every call but the constructor's threads comes from one thread, the walk's. The threads are
-// joined when the object goes, whether the walk ended, was stopped or the window was closed.
+// Every call comes from one thread, the walk's. The readers are joined when the object goes,
+// whether the walk ended, was stopped or the window was closed.
 class TrackReadAhead {
   public:
-    TrackReadAhead(const TagTables& tables, ReadAheadShape shape);
+    using NameFilter = std::function<bool(const Text& name)>;
+
+    // `wanted` picks the files worth warming in a directory announced ahead.
+    TrackReadAhead(const TagTables& tables, ReadAheadShape shape, NameFilter wanted = {});
     ~TrackReadAhead();
     TrackReadAhead(const TrackReadAhead&) = delete;
     TrackReadAhead& operator=(const TrackReadAhead&) = delete;
@@ -36,6 +44,11 @@ class TrackReadAhead {
     // Announces files in the order they will be taken; a file announced but never taken (it was
     // skipped, or the walk stopped) only costs its read.
     void Expect(const std::vector<Text>& paths);
+
+    // Announces the directories the walk will enter next, in order, before those announced
+    // earlier (the walk goes depth first). Entering tells which one the walk has reached.
+    void ExpectDirectories(const std::vector<Text>& dirs);
+    void Entering(const Text& dir);
 
     // The record of `path`, whose stamp at its turn is `stamp`. A record read ahead is used only
     // when it came from that very file, unchanged; otherwise the file is read again now.
@@ -52,14 +65,23 @@ class TrackReadAhead {
         JobState state = JobState::Waiting;
         StampedTrack read;
     };
+    struct DirectoryJob {
+        Text path;
+        bool claimed = false;
+    };
 
     void Serve();
-    bool WorkAvailable() const;
+    bool FileWorkAvailable() const;
+    std::optional<Text> ClaimDirectory();
+    void ReadFile(std::unique_lock<std::mutex>& lock);
+    void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
+    void WakeAReaderIfWorkWaits();
     TrackInfo ReadNow(const Text& path) const;
 
     const TagTables tables_;
-    const std::size_t window_;
+    const ReadAheadShape shape_;
+    const NameFilter wanted_;
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable jobDone_;
@@ -68,6 +90,9 @@ class TrackReadAhead {
     std::deque<Job> jobs_;
     std::size_t started_ = 0;
     std::size_t reading_ = 0;
+    std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
+    int idleReaders_ = 0;
+    bool takerWaits_ = false;
     bool stopping_ = false;
     std::vector<std::thread> readers_;
 };
