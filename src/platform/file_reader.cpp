@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ bool FileReader::Open(const Text& path) {
     }
     fd_ = fd;
     stamp_ = StampOf(info);
+    firstRead_ = true;
+    waitedForDisk_ = false;
     const auto size = static_cast<long long>(info.st_size);
     Attach(size);
     bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
@@ -105,8 +108,23 @@ std::size_t FileReader::FromBuffer(long long offset, std::span<unsigned char> ou
 
 bool FileReader::FillBuffer(long long offset) {
     bufferStart_ = offset;
-    bufferLength_ = ReadAt(offset, {buffer_.get(), bufferSize_});
+    bufferLength_ = FirstReadAt(offset, {buffer_.get(), bufferSize_});
     return bufferLength_ > 0;
+}
+
+// The first read asks only for bytes already in memory, so that the caller learns for free
+// whether the file was cold; when they are not, it reads them as any other read does.
+std::size_t FileReader::FirstReadAt(long long offset, std::span<unsigned char> out) {
+    if (!firstRead_) return ReadAt(offset, out);
+    firstRead_ = false;
+    iovec part{out.data(), out.size()};
+    ssize_t got = -1;
+    do {
+        got = ::preadv2(fd_, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(out.size())) return out.size();
+    waitedForDisk_ = got < 0 && errno == EAGAIN;
+    return ReadAt(offset, out);
 }
 
 long long FileReader::CountZeros(long long from, long long stop) {

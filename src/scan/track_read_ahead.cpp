@@ -7,7 +7,10 @@
 namespace murvane {
 
 TrackReadAhead::TrackReadAhead(const TagTables& tables, ReadAheadShape shape, NameFilter wanted)
-    : tables_(tables), shape_(shape), wanted_(std::move(wanted)) {
+    : tables_(tables),
+      readersOn_(shape.coldReadsBeforeReaders <= 0),
+      shape_(shape),
+      wanted_(std::move(wanted)) {
     readers_.reserve(static_cast<std::size_t>(shape.threads));
     for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this] { Serve(); });
 }
@@ -51,10 +54,11 @@ void TrackReadAhead::Entering(const Text& dir) {
 }
 
 bool TrackReadAhead::FileWorkAvailable() const {
-    return started_ < jobs_.size() && started_ < shape_.window;
+    return readersOn_ && started_ < jobs_.size() && started_ < shape_.window;
 }
 
 std::optional<Text> TrackReadAhead::ClaimDirectory() {
+    if (!readersOn_) return std::nullopt;
     const std::size_t reach = std::min(directories_.size(), shape_.directoryWindow);
     for (std::size_t i = 0; i < reach; ++i) {
         if (directories_[i].claimed) continue;
@@ -142,8 +146,20 @@ void TrackReadAhead::WaitForReads() {
     takerWaits_ = false;
 }
 
-TrackInfo TrackReadAhead::ReadNow(const Text& path) const {
-    return ReadTrackInfo(path, tables_);
+// Only the walk's thread turns the readers on, so it may look at the flag without the lock.
+TrackInfo TrackReadAhead::ReadNow(const Text& path) {
+    if (readersOn_ || readers_.empty()) return ReadTrackInfo(path, tables_);
+    StampedTrack read = ReadStampedTrack(path, tables_);
+    // In a row: one file just written or just played may be cold in a library that is not.
+    coldReads_ = read.waitedForDisk ? coldReads_ + 1 : 0;
+    if (coldReads_ >= shape_.coldReadsBeforeReaders) {
+        {
+            const std::lock_guard lock(mutex_);
+            readersOn_ = true;
+        }
+        workAvailable_.notify_all();
+    }
+    return std::move(read.info);
 }
 
 }  // namespace murvane

@@ -1,8 +1,9 @@
 // Reads the tags of the files the walk is about to hand over on a few threads of its own, so that
 // a cold disk is kept busy with many reads at once while the decisions stay on the walk's thread
-// and in the walk's order. Idle readers list the directories the walk will enter next and start
-// the fetch of their files' first pages, so that the walk does not wait for the disk between one
-// directory and the next.
+// and in the walk's order. From memory one thread reads faster than it could hand work to
+// others, so the readers start only once files were found not to be in memory. Idle readers list
+// the directories the walk will enter next and start the fetch of their files' first pages, so that
+// the walk does not wait for the disk between one directory and the next.
 #pragma once
 
 #include <condition_variable>
@@ -27,6 +28,9 @@ struct ReadAheadShape {
     std::size_t window = 128;
     // How many of the directories the walk enters next may be warmed.
     std::size_t directoryWindow = 8;
+    // The readers start once this many files in a row were not in memory when the walk's
+    // thread read them.
+    int coldReadsBeforeReaders = 2;
 };
 
 // Every call comes from one thread, the walk's. The readers are joined when the object goes,
@@ -77,9 +81,11 @@ class TrackReadAhead {
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
-    TrackInfo ReadNow(const Text& path) const;
+    TrackInfo ReadNow(const Text& path);
 
     const TagTables tables_;
+    int coldReads_ = 0;       // the walk's thread only
+    bool readersOn_ = false;  // set by the walk's thread only, under the lock
     const ReadAheadShape shape_;
     const NameFilter wanted_;
     std::mutex mutex_;

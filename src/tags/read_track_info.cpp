@@ -43,7 +43,8 @@ StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables) {
     // One open serves both ID3 readers of an MP3 file.
     FileReader file;
     if (!file.Open(path)) return {};
-    return {ReadKind(kind, file, tables), file.Stamp()};
+    TrackInfo info = ReadKind(kind, file, tables);
+    return {std::move(info), file.Stamp(), file.WaitedForDisk()};
 }
 
 TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {

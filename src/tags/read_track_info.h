@@ -18,6 +18,7 @@ TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables);
 struct StampedTrack {
     TrackInfo info;
     std::optional<FileStamp> stamp;
+    bool waitedForDisk = false;  // its first bytes were not in memory
 };
 
 // ReadTrackInfo that also tells which file it read, so that a record read early can be checked

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "scan/directory_walker.h"
 #include "support/temp_dir.h"
 #include "support/thread_count.h"
 #include "tags/owned_tag_tables.h"
@@ -37,6 +38,15 @@ std::string Mp3WithTitle(const std::string& title) {
     bytes += title;
     bytes += std::string(64, '\xFF');
     return bytes;
+}
+
+// Readers that start with the first file, as they do once files were found cold.
+ReadAheadShape OnAtOnce(int threads, std::size_t window) {
+    ReadAheadShape shape;
+    shape.threads = threads;
+    shape.window = window;
+    shape.coldReadsBeforeReaders = 0;
+    return shape;
 }
 
 TEST(TrackReadAhead, GivesWhatAReadAtEachTurnGives) {
@@ -93,7 +103,7 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
         TempDir dir;
         const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
         const Text second = dir.Write("b.mp3", Mp3WithTitle("Stale"));
-        TrackReadAhead readAhead(tables.View(), ReadAheadShape{2, 8});
+        TrackReadAhead readAhead(tables.View(), OnAtOnce(2, 8));
         readAhead.Expect({first, second});
         readAhead.WaitForReads();
         c.apply(dir, second);
@@ -108,12 +118,62 @@ TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
     const std::vector<Text> files = TagFiles();
     const int before = ThreadCount();
     {
-        TrackReadAhead readAhead(tables.View(), ReadAheadShape{8, 1000});
+        TrackReadAhead readAhead(tables.View(), OnAtOnce(8, 1000));
         for (int round = 0; round < 50; ++round) readAhead.Expect(files);
         EXPECT_EQ(ThreadCount(), before + 8);
         readAhead.Take(files.front(), StampOf(files.front()));
     }
     EXPECT_EQ(ThreadCount(), before);
+}
+
+// The walk with its announcements feeding the readers, as the scan wires them.
+class ReadingHost : public WalkHost {
+  public:
+    explicit ReadingHost(const TagTables& tables)
+        : readAhead_(tables, OnAtOnce(4, 16), [](const Text& name) {
+              return NameEndsInKind(name, "MP3") || NameEndsInKind(name, "WMA");
+          }) {}
+    void ProcessPendingEvents() override {}
+    bool StopRequested() const override { return false; }
+    bool WantMp3() const override { return true; }
+    bool WantWma() const override { return true; }
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
+        records.emplace_back(path, readAhead_.Take(path, stamp));
+    }
+    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectDirectories(const std::vector<Text>& dirs) override {
+        readAhead_.ExpectDirectories(dirs);
+    }
+    void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
+
+    std::vector<std::pair<Text, TrackInfo>> records;
+
+  private:
+    TrackReadAhead readAhead_;
+};
+
+TEST(TrackReadAhead, FedByTheWalkGivesEveryFileItsOwnRecord) {
+    const OwnedTagTables tables;
+    TempDir tree;
+    const std::vector<Text> files = TagFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string folder = i % 3 == 0 ? "" : i % 3 == 1 ? "a/" : "a/b/";
+        fs::create_directories(tree.Path(folder.empty() ? "." : folder));
+        fs::copy_file(files[i], tree.Path(folder + fs::path(files[i]).filename().string()));
+    }
+    fs::create_symlink(tree.Path("a"), tree.Path("c"));  // a second way into a/
+    tree.Write("a/notes.txt", "not music");
+
+    ReadingHost host(tables.View());
+    Text dir = tree.Dir();
+    DirectoryWalker(host).WalkDirectory(dir);
+    const auto music = std::count_if(files.begin(), files.end(), [](const Text& path) {
+        return NameEndsInKind(path, "MP3") || NameEndsInKind(path, "WMA");
+    });
+    ASSERT_EQ(host.records.size(), static_cast<std::size_t>(music));
+    for (const auto& [path, record] : host.records) {
+        EXPECT_EQ(record, ReadTrackInfo(path, tables.View())) << path;
+    }
 }
 
 }  // namespace
