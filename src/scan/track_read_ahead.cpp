@@ -30,7 +30,7 @@ void TrackReadAhead::Expect(const std::vector<Text>& paths) {
         const std::lock_guard lock(mutex_);
         for (const Text& path : paths) jobs_.push_back(Job{path, JobState::Waiting, {}});
     }
-    workAvailable_.notify_all();
+    if (readersOn_) workAvailable_.notify_all();
 }
 
 void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
@@ -41,7 +41,7 @@ void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
             directories_.push_front(DirectoryJob{*dir, false});
         }
     }
-    workAvailable_.notify_all();
+    if (readersOn_) workAvailable_.notify_all();
 }
 
 // The walk skips directories it entered before by another path; those announced ahead of the
