@@ -197,6 +197,25 @@ TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
     EXPECT_EQ(queue.Size(), 0u);
 }
 
+TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
+    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0};
+    DisposalQueue queue;
+    DisposalTarget target;
+    FinishingHookForm form;
+    testing::RecordingFileOperations files;
+    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue, target}, form, files,
+                          DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
+    form.onFinishing = [&] {
+        queue.Append({"/late", std::nullopt, true}, busy);
+        stop = 1;
+    };
+    ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
+    worker.StartDisposalWorker();
+    while (busy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(files.Calls(), std::vector<Text>{"delete /first"});
+    EXPECT_EQ(stop, 1) << "the stop the user asked for";
+}
+
 TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {
     testing::RecordingFileOperations files;
     testing::ReviewWindow window(files);

@@ -70,6 +70,16 @@ void QtControlsTest::reactionMayRewriteTheTextItWasToldAbout() {
     QCOMPARE(form_->GetText(Control::编辑框2), Text(kPlaceholder));
 }
 
+// Typing alone never finishes a target: only Enter (or leaving the box) does.
+void QtControlsTest::enterInTheTargetBoxFinishesEditing() {
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(form_->Window(), "编辑框2"));
+    edit->setFocus();
+    QTest::keyClicks(edit, "/tmp");
+    QCOMPARE(recorder_->Count(Control::编辑框2, FormEvent::EditingDone), 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(recorder_->Count(Control::编辑框2, FormEvent::EditingDone), 1);
+}
+
 void QtControlsTest::doubleClickOnTheTargetBox() {
     QWidget* edit = FindControl(form_->Window(), "编辑框2");
     QTest::mouseClick(edit, Qt::LeftButton);

@@ -13,6 +13,7 @@ class QtControlsTest : public FormFixture {
     void typingRaisesTextChanged();
     void reactionMayRewriteTheTextItWasToldAbout();
     void doubleClickOnTheTargetBox();
+    void enterInTheTargetBoxFinishesEditing();
     void programTickRaisesNoClick();
     void userClickRaisesClickAfterTheTickChanged_data();
     void userClickRaisesClickAfterTheTickChanged();
