@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unordered_map>
 
 #include "support/temp_dir.h"
 
@@ -33,12 +34,12 @@ class RecordingHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& /*stamp*/) override {
         ASSERT_EQ(path.rfind(root_, 0), 0u) << path;
         handed.push_back(path.substr(root_.size()));
-        const auto found = std::find(announced.begin(), announced.end(), path);
-        announcedAt.push_back(found == announced.end() ? -1 : found - announced.begin());
+        const auto found = announced.find(path);
+        announcedAt.push_back(found == announced.end() ? -1 : found->second);
         if (onMatch) onMatch();
     }
     void ExpectFiles(const std::vector<Text>& paths) override {
-        announced.insert(announced.end(), paths.begin(), paths.end());
+        for (const Text& path : paths) announced.emplace(path, static_cast<long>(announced.size()));
     }
 
     bool mp3 = true;
@@ -48,8 +49,8 @@ class RecordingHost : public WalkHost {
     std::function<void(int)> onEvents;
     std::function<void()> onMatch;
     std::vector<Text> handed;
-    std::vector<Text> announced;
-    std::vector<long> announcedAt;  // where each handed path stood among the announced, or -1
+    std::unordered_map<Text, long> announced;  // each path with its place among the announced
+    std::vector<long> announcedAt;             // where each handed path stood, or -1
 
   private:
     Text root_;
