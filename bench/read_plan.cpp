@@ -110,7 +110,7 @@ std::vector<std::string> MusicFiles(const std::string& root) {
 }  // namespace
 
 std::vector<FileReads> MakeReadPlan(const std::string& root) {
-    const OwnedTagTables tables;
+    OwnedTagTables tables;
     std::vector<FileReads> plan;
     for (std::string& path : MusicFiles(root)) {
         std::vector<ByteRange> ranges = PagesReadFrom(path, tables.View());

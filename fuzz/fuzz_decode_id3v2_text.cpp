@@ -9,15 +9,16 @@
 #include "track_info_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static murvane::LegacyTextConverter legacyText("GB18030");
     const std::span<const unsigned char> bytes(data, size);
     for (const bool hasLanguageField : {false, true}) {
-        const murvane::Text text = murvane::DecodeId3v2Text(bytes, hasLanguageField);
+        const murvane::Text text = murvane::DecodeId3v2Text(bytes, hasLanguageField, legacyText);
         if (!murvane::fuzz::FitsTheInput(text.size(), size)) __builtin_trap();
         // The decoder never lets a zero byte through: it ends or joins the frame's strings.
         if (text.find('\0') != murvane::Text::npos) __builtin_trap();
-        // Unicode encodings (1 to 3) come out as valid UTF-8, whatever the bytes; only the
-        // bytes of encoding 0 are kept as they stand.
-        if (size > 0 && data[0] != 0 && !murvane::IsValidUtf8(text)) __builtin_trap();
+        // Every encoding comes out as valid UTF-8, whatever the bytes: those of encoding 0 are
+        // read in the legacy code page, or as ISO-8859-1 when they are invalid there.
+        if (!murvane::IsValidUtf8(text)) __builtin_trap();
     }
     return 0;
 }

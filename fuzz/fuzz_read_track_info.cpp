@@ -12,11 +12,12 @@
 #include "track_info_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const murvane::OwnedTagTables tables;
+    static murvane::OwnedTagTables tables;
 
     const murvane::Text name = size > 0 && data[0] == 0x30 ? "input.wma" : "input.mp3";
     murvane::MemorySource source({data, size});
     const murvane::TrackInfo info = murvane::ReadTrackInfo(name, source, tables.View());
     murvane::fuzz::CheckRecord(info, size);
+    murvane::fuzz::CheckValidUtf8(info);
     return 0;
 }

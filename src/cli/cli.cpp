@@ -1,11 +1,15 @@
 #include "cli/cli.h"
 
+#include "platform/legacy_text.h"
+#include "platform/tag_code_page.h"
+
 namespace murvane {
 namespace {
 
 // The one-line form, repeated after every usage error so that a script's log says what fits.
 constexpr const char* kUsageLine =
-    "murvane-cli tags [--picture] FILE... | murvane-cli scan DIR [--by LIST] [--kinds LIST]";
+    "murvane-cli tags [--picture] [--tag-encoding NAME] FILE... | "
+    "murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME]";
 
 constexpr const char* kHelp =
     "Finds duplicate music files (MP3 by their ID3 tags, WMA by their ASF headers) as the\n"
@@ -19,10 +23,12 @@ constexpr const char* kHelp =
     "                            the duplicate groups and the counters\n"
     "      --by LIST             what makes two files equal: a comma list of title, artist,\n"
     "                            name, size, md5, or none (default: title)\n"
-    "      --kinds LIST          which files to look at: a comma list of mp3, wma\n"
+    "      --kinds LIST          which files to look at: a comma list of mp3, wma, or none\n"
     "                            (default: mp3)\n"
     "\n"
     "Options:\n"
+    "  --tag-encoding NAME       the legacy code page of 8-bit tag texts, any name iconv\n"
+    "                            knows (default: MURVANE_TAG_ENCODING, else the locale's)\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n"
     "\n"
@@ -34,6 +40,17 @@ constexpr const char* kHelp =
 int UsageError(std::ostream& err, const std::string& problem) {
     err << "murvane-cli: " << problem << " (usage: " << kUsageLine << ")\n";
     return kCliUsageError;
+}
+
+std::optional<Text> TagCodePageFor(const std::optional<Text>& named, std::ostream& err) {
+    if (named) {
+        if (IsKnownCodePage(*named)) return named;
+        UsageError(err, "unknown tag encoding '" + *named + "'");
+        return std::nullopt;
+    }
+    CodePageChoice choice = ChooseTagCodePage();
+    if (!choice.problem.empty()) err << "murvane-cli: " << choice.problem << '\n';
+    return choice.codePage;
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,11 +1,14 @@
 // murvane-cli: the core driven from a terminal through the headless form.
-//   murvane-cli tags [--picture] FILE...
-//   murvane-cli scan DIR [--by LIST] [--kinds LIST]
+//   murvane-cli tags [--picture] [--tag-encoding NAME] FILE...
+//   murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME]
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "text/text.h"
 
 namespace murvane {
 
@@ -19,5 +22,12 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
 // Prints the one-line usage error and gives the status for it.
 int UsageError(std::ostream& err, const std::string& problem);
+
+inline constexpr const char* kTagEncodingOption = "--tag-encoding";
+
+// The code page of 8-bit tag texts: the one named by --tag-encoding, else the environment's
+// choice (an unknown name there is reported on `err` and passed over). Nothing when the named
+// one is unknown, which is bad use.
+std::optional<Text> TagCodePageFor(const std::optional<Text>& named, std::ostream& err);
 
 }  // namespace murvane

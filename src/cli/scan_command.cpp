@@ -21,14 +21,14 @@ const std::map<std::string, Control> kKinds = {{"mp3", 选择框_MP3}, {"wma", �
 struct ScanRequest {
     Text directory;
     std::vector<Control> ticked;
+    Text tagCodePage;
 };
 
-// Turns a comma list into the boxes it ticks; none when a word is unknown.
+// Turns a comma list into the boxes it ticks ("none" ticks none); nothing when a word is unknown.
 std::optional<std::vector<Control>> BoxesOf(const std::string& list,
-                                            const std::map<std::string, Control>& words,
-                                            bool noneAllowed) {
+                                            const std::map<std::string, Control>& words) {
     std::vector<Control> boxes;
-    if (noneAllowed && list == "none") return boxes;
+    if (list == "none") return boxes;
     for (const Text& word : SplitAtChar(list, ',')) {
         const auto found = words.find(word);
         if (found == words.end()) return std::nullopt;
@@ -73,6 +73,7 @@ void WriteGroups(std::ostream& out, const GroupTable& groups) {
 // directory).
 bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     AppState state;
+    state.TagCodePage = request.tagCodePage;
     HeadlessForm form;
     EventBindings bindings(state, form);
     form.RaiseCreated();
@@ -99,14 +100,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::optional<Text> directory;
     std::vector<Control> criteria{选择框_歌曲名};
     std::vector<Control> kinds{选择框_MP3};
+    std::optional<Text> tagEncoding;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--by" || arg == "--kinds") {
             if (i + 1 == args.size()) return UsageError(err, arg + " needs a LIST");
             const bool by = arg == "--by";
-            auto boxes = BoxesOf(args[++i], by ? kCriteria : kKinds, by);
+            auto boxes = BoxesOf(args[++i], by ? kCriteria : kKinds);
             if (!boxes) return UsageError(err, "bad " + arg + " list '" + args[i] + "'");
             (by ? criteria : kinds) = *boxes;
+        } else if (arg == kTagEncodingOption) {
+            if (i + 1 == args.size()) return UsageError(err, arg + " needs a NAME");
+            tagEncoding = args[++i];
         } else if (arg.starts_with("--")) {
             return UsageError(err, "unknown option '" + arg + "'");
         } else if (directory) {
@@ -116,10 +121,12 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (!directory) return UsageError(err, "scan needs a DIR");
+    const std::optional<Text> codePage = TagCodePageFor(tagEncoding, err);
+    if (!codePage) return kCliUsageError;
 
     std::vector<Control> ticked = criteria;
     ticked.insert(ticked.end(), kinds.begin(), kinds.end());
-    return RunScan({*directory, ticked}, out, err) ? 0 : 1;
+    return RunScan({*directory, ticked, *codePage}, out, err) ? 0 : 1;
 }
 
 }  // namespace murvane

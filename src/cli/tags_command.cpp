@@ -58,10 +58,15 @@ void WriteRecord(std::ostream& out, const Text& path, const TrackInfo& info, boo
 
 int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool withPicture = false;
+    std::optional<Text> tagEncoding;
     std::vector<Text> files;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--picture") {
             withPicture = true;
+        } else if (arg == kTagEncodingOption) {
+            if (i + 1 == args.size()) return UsageError(err, arg + " needs a NAME");
+            tagEncoding = args[++i];
         } else if (arg.starts_with("--")) {
             return UsageError(err, "unknown option '" + arg + "'");
         } else {
@@ -69,8 +74,10 @@ int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (files.empty()) return UsageError(err, "tags needs at least one FILE");
+    const std::optional<Text> codePage = TagCodePageFor(tagEncoding, err);
+    if (!codePage) return kCliUsageError;
 
-    const OwnedTagTables tables;
+    OwnedTagTables tables(*codePage);
     for (const Text& file : files)
         WriteRecord(out, file, ReadTrackInfo(file, tables.View()), withPicture);
     return 0;

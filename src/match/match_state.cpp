@@ -19,10 +19,13 @@ void ResetScanState(MatchState& state) {
     state.SeenFileNames.Clear();
     state.SeenArtists.Clear();
     state.SeenTitles.Clear();
+    state.SeenSizes.Clear();
+    state.SeenMd5s.Clear();
     state.ListedTitles.Clear();
     state.listedRows.clear();
     state.firstOfKey.clear();
     state.scannedFiles.clear();
+    state.unhashedBySize.clear();
 }
 
 }  // namespace murvane

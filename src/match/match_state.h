@@ -21,6 +21,23 @@ struct ScannedFile {
     bool hasTwin = false;
 };
 
+// One file's value for each criterion, in the order they are tested. An empty value is never
+// seen: an empty title, or a file whose bytes could not be read.
+struct CriterionValues {
+    Text fileName;
+    Text title;   // trimmed
+    Text artist;  // trimmed
+    Text size;    // bytes, in decimal
+    Text md5;     // 32 lower-case hex digits
+};
+
+// The first file of a size, not hashed yet: it waits until a second file of that size comes.
+struct UnhashedFile {
+    Text path;
+    std::optional<FileStamp> stamp;
+    CriterionValues values;  // all but the MD5
+};
+
 struct MatchState {
     std::int32_t FilesSeenCount = 0;
     std::int32_t DuplicateCount = 0;
@@ -28,12 +45,16 @@ struct MatchState {
     SeenSet SeenFileNames;
     SeenSet SeenArtists;
     SeenSet SeenTitles;
+    SeenSet SeenSizes;
+    SeenSet SeenMd5s;
     SeenSet ListedTitles;
     // The main-list row written for each key of ListedTitles; one row per listed title.
     std::unordered_map<Text, int> listedRows;
     // The first file of each combined key (every ticked value together).
     std::unordered_map<Text, FileId> firstOfKey;
     std::unordered_map<Text, ScannedFile> scannedFiles;  // by path
+    // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
+    std::unordered_map<long long, std::optional<UnhashedFile>> unhashedBySize;
 };
 
 // What this scan saw of the path; none when it did not see it.

@@ -30,39 +30,82 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
     view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
     const TrackInfo info = readTrack_(path, stamp);
-    const Text title = TrimBlanks(info.title);
-    const Text artist = TrimBlanks(info.artist);
-    const bool hasTwin = HasTwin(CombinedKey(fileName, title, artist), stamp);
+    CriterionValues values{fileName, TrimBlanks(info.title), TrimBlanks(info.artist), {}, {}};
+    if (!ReadContent(path, stamp, values)) return;
+    const bool hasTwin = HasTwin(CombinedKey(values), stamp);
     state_.scannedFiles.insert_or_assign(path, ScannedFile{stamp, info.artist, hasTwin});
-    if (ComputeFlags(fileName, title, artist).All()) {
+    if (ComputeFlags(values).All()) {
         RecordDuplicate(path, info);
     } else {
         state_.groupTable.Append(DuplicateGroup{{path}, info.title, info.artist, {}, {}});
     }
 }
 
-Matcher::MatchFlags Matcher::ComputeFlags(const Text& fileName, const Text& title,
-                                          const Text& artist) {
+// Only files of one size can share their bytes, so the first file of a size is not hashed
+// when it comes: it waits, and is hashed (before the file at hand) when a second file of that
+// size comes. Its MD5 then joins the set as it would have, and the outcome is that of hashing
+// every file in turn. False when a stop request abandoned a hash.
+bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
+                          CriterionValues& values) {
+    if (!options_.bySize && !options_.byMd5) return true;
+    const std::unique_ptr<FileContent> content = content_.Open(path);
+    if (!content) return true;
+    values.size = NumberText(content->Size());
+    if (!options_.byMd5) return true;
+
+    const auto [entry, firstOfSize] = state_.unhashedBySize.try_emplace(content->Size());
+    if (firstOfSize) {
+        entry->second = UnhashedFile{path, stamp, values};
+        return true;
+    }
+    if (!HashWaitingFile(content->Size())) return false;
+    const Md5Outcome md5 = content->Md5();
+    if (md5.stopped) return false;
+    values.md5 = md5.hex;
+    return true;
+}
+
+// Hashes the file of `size` that waits, if one does. The waiting file is taken out before
+// hashing: the events run meanwhile may start a scan that clears the state.
+bool Matcher::HashWaitingFile(long long size) {
+    std::optional<UnhashedFile>& waiting = state_.unhashedBySize.at(size);
+    if (!waiting) return true;
+    UnhashedFile file = std::move(*waiting);
+    waiting.reset();
+    // One that changed its size since is no longer the file the scan saw, and gets no MD5.
+    const std::unique_ptr<FileContent> content = content_.Open(file.path);
+    const Md5Outcome md5 = content && content->Size() == size ? content->Md5() : Md5Outcome{};
+    if (md5.stopped) return false;
+    file.values.md5 = md5.hex;
+    if (!md5.hex.empty()) state_.SeenMd5s.Add(md5.hex);
+    // No earlier file shares its size, so it has no twin; its key marks it the first of its kind.
+    HasTwin(CombinedKey(file.values), file.stamp);
+    return true;
+}
+
+Matcher::MatchFlags Matcher::ComputeFlags(const CriterionValues& values) {
     MatchFlags flags;
-    flags.fileName = SeenBefore(options_.byFileName, state_.SeenFileNames, fileName);
-    flags.title = SeenBefore(options_.byTitle, state_.SeenTitles, title);
-    flags.artist = SeenBefore(options_.byArtist, state_.SeenArtists, artist);
-    // Size and MD5 are offered but never compared: ticking either makes every file new.
-    flags.size = options_.bySize ? 0 : 1;
-    flags.md5 = options_.byMd5 ? 0 : 1;
+    flags.fileName = SeenBefore(options_.byFileName, state_.SeenFileNames, values.fileName);
+    flags.title = SeenBefore(options_.byTitle, state_.SeenTitles, values.title);
+    flags.artist = SeenBefore(options_.byArtist, state_.SeenArtists, values.artist);
+    flags.size = SeenBefore(options_.bySize, state_.SeenSizes, values.size);
+    flags.md5 = SeenBefore(options_.byMd5, state_.SeenMd5s, values.md5);
     return flags;
 }
 
 // Every ticked value together, each led by its length so that no two combinations read alike.
-// A criterion that cannot be compared (size, MD5) or an empty value gives no key, and so does a
-// scan with nothing ticked: such files never count as copies of one another.
-std::optional<Text> Matcher::CombinedKey(const Text& fileName, const Text& title,
-                                         const Text& artist) const {
-    if (options_.bySize || options_.byMd5) return std::nullopt;
+// An empty value (a file whose bytes could not be read, or the first of its size not hashed
+// yet, has no size or MD5) gives no key, and so does a scan with nothing ticked: such files
+// never count as copies of one another.
+std::optional<Text> Matcher::CombinedKey(const CriterionValues& values) const {
     Text key;
-    for (const auto& [ticked, value] :
-         {std::pair{options_.byFileName, &fileName}, std::pair{options_.byTitle, &title},
-          std::pair{options_.byArtist, &artist}}) {
+    for (const auto& [ticked, value] : {
+             std::pair{options_.byFileName, &values.fileName},
+             std::pair{options_.byTitle, &values.title},
+             std::pair{options_.byArtist, &values.artist},
+             std::pair{options_.bySize, &values.size},
+             std::pair{options_.byMd5, &values.md5},
+         }) {
         if (!ticked) continue;
         if (value->empty()) return std::nullopt;
         key += NumberText(static_cast<long long>(value->size()));

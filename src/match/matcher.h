@@ -9,6 +9,7 @@
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "match/match_view.h"
+#include "platform/content_hasher.h"
 #include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tags/track_info.h"
@@ -26,9 +27,17 @@ using TrackReader =
 
 class Matcher {
   public:
-    Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack)
-        : state_(state), options_(options), view_(view), readTrack_(std::move(readTrack)) {}
+    Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack,
+            ContentHasher& content)
+        : state_(state),
+          options_(options),
+          view_(view),
+          readTrack_(std::move(readTrack)),
+          content_(content) {}
 
+    // Hashing lets the window's events run, a stop press among them: a file whose hash was
+    // abandoned for a stop is left out of the results, and the state, which a scan started from
+    // those events has replaced, is not touched again.
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp);
 
   private:
@@ -41,9 +50,11 @@ class Matcher {
         bool All() const { return fileName && title && artist && size && md5; }
     };
 
-    MatchFlags ComputeFlags(const Text& fileName, const Text& title, const Text& artist);
-    std::optional<Text> CombinedKey(const Text& fileName, const Text& title,
-                                    const Text& artist) const;
+    bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
+                     CriterionValues& values);
+    bool HashWaitingFile(long long size);
+    MatchFlags ComputeFlags(const CriterionValues& values);
+    std::optional<Text> CombinedKey(const CriterionValues& values) const;
     bool HasTwin(const std::optional<Text>& key, const std::optional<FileStamp>& stamp);
     void RecordDuplicate(const Text& path, const TrackInfo& info);
     int ListRowFor(const TrackInfo& info);
@@ -52,6 +63,7 @@ class Matcher {
     const MatchOptions& options_;
     MatchView& view_;
     TrackReader readTrack_;
+    ContentHasher& content_;
 };
 
 }  // namespace murvane

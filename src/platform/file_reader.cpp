@@ -1,6 +1,5 @@
 #include "platform/file_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/regular_file.h"
 
 namespace murvane {
 namespace {
@@ -45,21 +46,14 @@ FileReader::~FileReader() {
 
 bool FileReader::Open(const Text& path) {
     Close();
-    // A path with a zero byte inside would name a different file once handed to the system.
-    if (path.empty() || path.find('\0') != Text::npos) return false;
-    // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    long long size = 0;
+    const int fd = OpenRegularFile(path, size);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     fd_ = fd;
-    stamp_ = StampOf(info);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) stamp_ = StampOf(info);
     firstRead_ = true;
     waitedForDisk_ = false;
-    const auto size = static_cast<long long>(info.st_size);
     Attach(size);
     bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
     buffer_ = TakeBuffer();

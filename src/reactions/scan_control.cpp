@@ -1,6 +1,7 @@
 #include "reactions/scan_control.h"
 
 #include "match/matcher.h"
+#include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
 #include "scan/track_read_ahead.h"
@@ -9,10 +10,6 @@
 
 namespace murvane {
 namespace {
-
-TagTables TablesOf(const AppState& state) {
-    return TagTables{state.Id3v1GenreNames, state.WmaAttributeNames};
-}
 
 TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
     return [mp3 = options.wantMp3 == 1, wma = options.wantWma == 1](const Text& name) {
@@ -26,11 +23,20 @@ class ScanHost : public WalkHost {
     explicit ScanHost(AppContext& app)
         : app_(app),
           view_(app.form),
-          readAhead_(TablesOf(app.state), ReadAheadShape{}, WantedNames(app.state.matchOptions)),
-          matcher_(app.state.match, app.state.matchOptions, view_,
-                   [this](const Text& path, const std::optional<FileStamp>& stamp) {
-                       return readAhead_.Take(path, stamp);
-                   }) {}
+          legacyText_(app.state.TagCodePage),
+          readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
+                     app.state.TagCodePage, ReadAheadShape{}, WantedNames(app.state.matchOptions)),
+          // Between two slices of a large file the window runs its events as between files.
+          hasher_([this] {
+              ProcessPendingEvents();
+              return !StopRequested();
+          }),
+          matcher_(
+              app.state.match, app.state.matchOptions, view_,
+              [this](const Text& path, const std::optional<FileStamp>& stamp) {
+                  return readAhead_.Take(path, stamp);
+              },
+              hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -47,7 +53,9 @@ class ScanHost : public WalkHost {
   private:
     AppContext& app_;
     FormMatchView view_;
+    LegacyTextConverter legacyText_;
     TrackReadAhead readAhead_;  // its readers end before the scan returns, however it ends
+    FileContentHasher hasher_;
     Matcher matcher_;
 };
 

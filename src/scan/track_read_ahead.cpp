@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/cache_warming.h"
+#include "platform/legacy_text.h"
 
 namespace murvane {
 
-TrackReadAhead::TrackReadAhead(const TagTables& tables, ReadAheadShape shape, NameFilter wanted)
+TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
+                               NameFilter wanted)
     : tables_(tables),
+      codePage_(codePage),
       readersOn_(shape.coldReadsBeforeReaders <= 0),
       shape_(shape),
       wanted_(std::move(wanted)) {
@@ -70,10 +73,12 @@ std::optional<Text> TrackReadAhead::ClaimDirectory() {
 
 // Files in turn come first: the walk waits for them now, and only for them.
 void TrackReadAhead::Serve() {
+    LegacyTextConverter legacyText(codePage_);
+    const TagTables tables{tables_.id3v1GenreNames, tables_.wmaAttributeNames, legacyText};
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (FileWorkAvailable()) {
-            ReadFile(lock);
+            ReadFile(lock, tables);
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
             WarmDirectory(*dir, wanted_);
@@ -86,12 +91,12 @@ void TrackReadAhead::Serve() {
     }
 }
 
-void TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock) {
+void TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables) {
     Job& job = jobs_[started_++];
     job.state = JobState::Reading;
     ++reading_;
     lock.unlock();
-    StampedTrack read = ReadStampedTrack(job.path, tables_);
+    StampedTrack read = ReadStampedTrack(job.path, tables);
     lock.lock();
     job.read = std::move(read);
     job.state = JobState::Done;

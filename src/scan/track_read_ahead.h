@@ -39,8 +39,11 @@ class TrackReadAhead {
   public:
     using NameFilter = std::function<bool(const Text& name)>;
 
-    // `wanted` picks the files worth warming in a directory announced ahead.
-    TrackReadAhead(const TagTables& tables, ReadAheadShape shape, NameFilter wanted = {});
+    // `tables` serve the walk's thread; each reader converts legacy text with a converter of
+    // its own for `codePage`, as a converter keeps state between calls. `wanted` picks the files
+    // worth warming in a directory announced ahead.
+    TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
+                   NameFilter wanted = {});
     ~TrackReadAhead();
     TrackReadAhead(const TrackReadAhead&) = delete;
     TrackReadAhead& operator=(const TrackReadAhead&) = delete;
@@ -77,13 +80,14 @@ class TrackReadAhead {
     void Serve();
     bool FileWorkAvailable() const;
     std::optional<Text> ClaimDirectory();
-    void ReadFile(std::unique_lock<std::mutex>& lock);
+    void ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
     TrackInfo ReadNow(const Text& path);
 
     const TagTables tables_;
+    const Text codePage_;
     int coldReads_ = 0;       // the walk's thread only
     bool readersOn_ = false;  // set by the walk's thread only, under the lock
     const ReadAheadShape shape_;

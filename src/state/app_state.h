@@ -7,6 +7,7 @@
 
 #include "match/match_options.h"
 #include "match/match_state.h"
+#include "platform/tag_code_page.h"
 #include "state/disposal_queue.h"
 #include "state/disposal_target.h"
 #include "text/text.h"
@@ -26,6 +27,7 @@ class AppState {
     std::atomic<int> DisposedCount{0};
     std::vector<Text> Id3v1GenreNames;
     std::vector<Text> WmaAttributeNames;
+    Text TagCodePage = kHomeCodePage;  // chosen at start-up; each reading thread opens its own
     std::atomic<int> DeleteMode{0};
     std::atomic<int> MoveMode{0};
     int MainCheckToggle = 0;

@@ -26,11 +26,17 @@ constexpr Field kTextFields[] = {
 constexpr std::size_t kTrackByte = 126;
 constexpr std::size_t kGenreByte = 127;
 
-// The field's bytes up to its first zero byte, as they stand, without their outer blanks.
-Text FieldText(std::span<const unsigned char> block, const Field& field) {
-    const std::string_view bytes(reinterpret_cast<const char*>(block.data()) + field.offset,
+// The field's bytes up to its first zero byte, without their outer blanks. The conversion comes
+// first, so that a full-width space of the code page is trimmed as one. Only a field with no zero
+// byte was full, and only a full one can have cut its last character in half.
+Text FieldText(std::span<const unsigned char> block, const Field& field,
+               LegacyTextConverter& legacyText) {
+    const std::string_view whole(reinterpret_cast<const char*>(block.data()) + field.offset,
                                  field.length);
-    return TrimBlanks(bytes.substr(0, bytes.find('\0')));
+    const std::size_t zero = whole.find('\0');
+    const auto end = zero == std::string_view::npos ? LegacyTextConverter::End::MayBeCut
+                                                    : LegacyTextConverter::End::Complete;
+    return TrimBlanks(legacyText.ToUtf8(whole.substr(0, zero), end));
 }
 
 }  // namespace
@@ -188,7 +194,8 @@ std::vector<Text> MakeId3v1GenreNames() {
     };
 }
 
-bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& genreNames) {
+bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& genreNames,
+                  LegacyTextConverter& legacyText) {
     // A file shorter than the block is read from its start; the bytes it lacks stay zero.
     if (!source.Seek(-kBlockSize, ByteSource::Origin::End))
         source.Seek(0, ByteSource::Origin::Start);
@@ -196,7 +203,9 @@ bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& 
     source.ReadInto(block);
     if (std::string_view(reinterpret_cast<const char*>(block.data()), 3) != "TAG") return false;
 
-    for (const Field& field : kTextFields) info.*field.target = FieldText(block, field);
+    for (const Field& field : kTextFields) {
+        info.*field.target = FieldText(block, field, legacyText);
+    }
     info.track = NumberText(block[kTrackByte]);
     const unsigned char genre = block[kGenreByte];
     if (genre < genreNames.size()) info.genre = genreNames[genre];

@@ -11,8 +11,9 @@ namespace murvane {
 std::vector<Text> MakeId3v1GenreNames();
 
 // Reads the 128-byte ID3v1 block at the end of `source` (all of it when it is shorter) into
-// `info`, wherever the position stood. Returns true when the block starts with "TAG"; otherwise
-// returns false and leaves `info` alone.
-bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& genreNames);
+// `info`, wherever the position stood, its texts read in the legacy code page of `legacyText`.
+// Returns true when the block starts with "TAG"; otherwise returns false and leaves `info` alone.
+bool ReadId3v1Tag(ByteSource& source, TrackInfo& info, const std::vector<Text>& genreNames,
+                  LegacyTextConverter& legacyText);
 
 }  // namespace murvane

@@ -6,14 +6,22 @@
 #include <string_view>
 
 #include "platform/byte_source.h"
+#include "platform/memory_source.h"
 #include "tags/id3v2_text.h"
+#include "tags/unsynchronisation.h"
 
 namespace murvane {
 namespace {
 
 using Origin = ByteSource::Origin;
 
+constexpr long long kTagHeaderSize = 10;
+constexpr unsigned char kUnsynchronisationFlag = 0x80;
 constexpr unsigned char kExtendedHeaderFlag = 0x40;
+// The second flag byte of a version 2.4 frame.
+constexpr unsigned char kFrameUnsynchronised = 0x02;
+constexpr unsigned char kFrameDataLengthIndicator = 0x01;
+constexpr std::size_t kDataLengthIndicatorSize = 4;
 
 struct TextFrame {
     std::string_view id;
@@ -47,17 +55,21 @@ struct FrameLayout {
     long long flagLength;
     std::string_view pictureId;
     std::span<const TextFrame> textFrames;
+    bool frameFormatFlags = false;  // version 2.4 only: its frames say how their data is stored
+    bool everyFrameUnsynchronised = false;
 };
 
 // Version 2.2 has three-character identifiers and sizes and no frame flags; versions 2.3 and
 // 2.4 have four-character ones and two flag bytes.
 constexpr FrameLayout kVersion2Layout{3, SizeForm::Plain24, 0, "PIC", kVersion2TextFrames};
 constexpr FrameLayout kVersion3Layout{4, SizeForm::Plain32, 2, "APIC", kVersion3TextFrames};
-constexpr FrameLayout kVersion4Layout{4, SizeForm::Synchsafe32, 2, "APIC", kVersion3TextFrames};
+constexpr FrameLayout kVersion4Layout{4,      SizeForm::Synchsafe32, 2,
+                                      "APIC", kVersion3TextFrames,   /*frameFormatFlags=*/true};
 
 struct FrameHeader {
     Text id;
     long long size = 0;
+    unsigned char formatFlags = 0;  // the second flag byte
 };
 
 long long BigEndian(std::span<const unsigned char> bytes) {
@@ -93,10 +105,14 @@ FrameHeader ReadFrameHeader(ByteSource& source, const FrameLayout& layout) {
     std::array<unsigned char, 8> bytes{};
     const std::size_t sizeLength = layout.sizeForm == SizeForm::Plain24 ? 3 : 4;
     source.ReadInto(std::span(bytes).first(layout.idLength + sizeLength));
-    source.Seek(layout.flagLength, Origin::Current);
+    std::array<unsigned char, 2> flags{};
+    const long long flagsAt = source.Position();
+    source.ReadInto(std::span(flags).first(static_cast<std::size_t>(layout.flagLength)));
+    source.Seek(flagsAt + layout.flagLength, Origin::Start);
     const std::string_view id(reinterpret_cast<const char*>(bytes.data()), layout.idLength);
     return {Text(id.substr(0, id.find('\0'))),
-            FrameSize(std::span(bytes).subspan(layout.idLength, sizeLength), layout.sizeForm)};
+            FrameSize(std::span(bytes).subspan(layout.idLength, sizeLength), layout.sizeForm),
+            flags[1]};
 }
 
 // Picture frames are read with a fixed shape in mind: an encoding byte, an "image/png" or
@@ -117,10 +133,11 @@ void ReadPicture(ByteSource& source, const FrameLayout& layout, long long frameS
 }
 
 void ReadFrameBody(ByteSource& source, const FrameLayout& layout, const FrameHeader& frame,
-                   TrackInfo& info) {
+                   TrackInfo& info, LegacyTextConverter& legacyText) {
     for (const TextFrame& text : layout.textFrames) {
         if (frame.id == text.id) {
-            info.*text.field = DecodeId3v2Text(source.Read(frame.size), text.hasLanguageField);
+            info.*text.field =
+                DecodeId3v2Text(source.Read(frame.size), text.hasLanguageField, legacyText);
             return;
         }
     }
@@ -129,6 +146,27 @@ void ReadFrameBody(ByteSource& source, const FrameLayout& layout, const FrameHea
         return;
     }
     source.Seek(frame.size, Origin::Current);
+}
+
+// A version 2.4 frame may store its data unsynchronised or after a data-length indicator; such
+// data is read whole, made plain and read from memory.
+void ReadFrame(ByteSource& source, const FrameLayout& layout, const FrameHeader& frame,
+               TrackInfo& info, LegacyTextConverter& legacyText) {
+    const bool unsynchronised =
+        layout.everyFrameUnsynchronised || (frame.formatFlags & kFrameUnsynchronised);
+    const bool lengthIndicator = frame.formatFlags & kFrameDataLengthIndicator;
+    if (!layout.frameFormatFlags || (!unsynchronised && !lengthIndicator)) {
+        ReadFrameBody(source, layout, frame, info, legacyText);
+        return;
+    }
+    const std::vector<unsigned char> stored = source.Read(frame.size);
+    std::span<const unsigned char> data(stored);
+    if (lengthIndicator) data = data.subspan(std::min(kDataLengthIndicatorSize, data.size()));
+    const std::vector<unsigned char> plain =
+        unsynchronised ? RemoveUnsynchronisation(data) : std::vector(data.begin(), data.end());
+    MemorySource plainSource(plain);
+    const FrameHeader plainFrame{frame.id, static_cast<long long>(plain.size())};
+    ReadFrameBody(plainSource, layout, plainFrame, info, legacyText);
 }
 
 // An extended header (ID3v2.3 section 3.2, ID3v2.4 section 3.2) sits between the tag header and
@@ -154,34 +192,53 @@ bool SkipPadding(ByteSource& source, const FrameLayout& layout, long long tagEnd
     return true;
 }
 
-void ReadFrames(ByteSource& source, const FrameLayout& layout, long long tagEnd, TrackInfo& info) {
+void ReadFrames(ByteSource& source, const FrameLayout& layout, long long tagEnd, TrackInfo& info,
+                LegacyTextConverter& legacyText) {
     // The loop also stops at the end of the file: a tag that claims more than the file holds
     // would otherwise never reach its end.
     do {
         if (SkipPadding(source, layout, tagEnd) && source.Position() >= tagEnd) break;
         const FrameHeader frame = ReadFrameHeader(source, layout);
-        if (frame.size > 0) ReadFrameBody(source, layout, frame, info);
+        if (frame.size > 0) ReadFrame(source, layout, frame, info, legacyText);
     } while (source.Position() < tagEnd && !source.AtEnd());
 }
 
-const FrameLayout& LayoutFor(unsigned char version) {
+FrameLayout LayoutFor(unsigned char version, unsigned char tagFlags) {
     if (version < 3) return kVersion2Layout;
     if (version == 3) return kVersion3Layout;
-    return kVersion4Layout;
+    FrameLayout layout = kVersion4Layout;
+    layout.everyFrameUnsynchronised = tagFlags & kUnsynchronisationFlag;
+    return layout;
+}
+
+// The part of the tag after its header, from the position of `source` up to `tagEnd`.
+void ReadTagBody(ByteSource& source, unsigned char version, unsigned char flags, long long tagEnd,
+                 TrackInfo& info, LegacyTextConverter& legacyText) {
+    if (version >= 3 && (flags & kExtendedHeaderFlag)) SkipExtendedHeader(source, version, tagEnd);
+    ReadFrames(source, LayoutFor(version, flags), tagEnd, info, legacyText);
 }
 
 }  // namespace
 
-bool ReadId3v2Tag(ByteSource& source, TrackInfo& info) {
+bool ReadId3v2Tag(ByteSource& source, TrackInfo& info, LegacyTextConverter& legacyText) {
     source.Seek(0, Origin::Start);
     std::array<unsigned char, 10> header{};
     source.ReadInto(header);
     if (std::string_view(reinterpret_cast<const char*>(header.data()), 3) != "ID3") return false;
     const unsigned char version = header[3];
     const unsigned char flags = header[5];
-    const long long tagEnd = Synchsafe(std::span(header).subspan(6)) + 10;
-    if (version >= 3 && (flags & kExtendedHeaderFlag)) SkipExtendedHeader(source, version, tagEnd);
-    ReadFrames(source, LayoutFor(version), tagEnd, info);
+    const long long tagEnd = Synchsafe(std::span(header).subspan(6)) + kTagHeaderSize;
+    // Versions 2.2 and 2.3 unsynchronise the whole tag after its header, frame headers included;
+    // version 2.4 does it frame by frame.
+    if (version < 4 && (flags & kUnsynchronisationFlag)) {
+        const std::vector<unsigned char> plain =
+            RemoveUnsynchronisation(source.Read(tagEnd - kTagHeaderSize));
+        MemorySource plainSource(plain);
+        ReadTagBody(plainSource, version, flags, static_cast<long long>(plain.size()), info,
+                    legacyText);
+    } else {
+        ReadTagBody(source, version, flags, tagEnd, info, legacyText);
+    }
     return true;
 }
 

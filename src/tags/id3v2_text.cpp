@@ -13,7 +13,7 @@ using Bytes = std::span<const unsigned char>;
 
 enum class ByteOrder { Little, Big };
 
-constexpr unsigned char kLatin1 = 0;
+constexpr unsigned char kLegacy = 0;
 constexpr unsigned char kUtf16WithMark = 1;
 constexpr unsigned char kUtf16BigEndian = 2;
 constexpr unsigned char kUtf8 = 3;
@@ -33,13 +33,13 @@ bool StartsWithKnownLanguage(Bytes data) {
     return text == "chi" || text == "eng";
 }
 
-Text DecodeLatin1(Bytes r) {
-    // The bytes are kept as they are; dropping the zero bytes joins the frame's strings.
-    Text text;
+// Dropping the zero bytes joins the frame's strings.
+Text DecodeLegacy(Bytes r, LegacyTextConverter& legacyText) {
+    Text bytes;
     for (const unsigned char byte : r) {
-        if (byte != 0) text.push_back(static_cast<char>(byte));
+        if (byte != 0) bytes.push_back(static_cast<char>(byte));
     }
-    return text;
+    return legacyText.ToUtf8(bytes);
 }
 
 // Collects the code units of `r` into little-endian order, leaving out zero units (string
@@ -80,13 +80,14 @@ Text DecodeUtf8(Bytes r) {
 
 }  // namespace
 
-Text DecodeId3v2Text(std::span<const unsigned char> data, bool hasLanguageField) {
+Text DecodeId3v2Text(std::span<const unsigned char> data, bool hasLanguageField,
+                     LegacyTextConverter& legacyText) {
     if (data.empty()) return {};
     const unsigned char encoding = data[0];
     const bool language = hasLanguageField && StartsWithKnownLanguage(data);
     switch (encoding) {
-        case kLatin1:
-            return DecodeLatin1(From(data, language ? 4 : 1));
+        case kLegacy:
+            return DecodeLegacy(From(data, language ? 4 : 1), legacyText);
         case kUtf16WithMark:
         case kUtf16BigEndian:
             return DecodeUtf16(encoding, From(data, language ? 4 : 1));

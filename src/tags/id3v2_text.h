@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -10,7 +11,9 @@ namespace murvane {
 // comment and lyrics frames (COMM, USLT; COM, ULT in version 2.2) carry a three-byte language
 // code after the encoding byte; for them `hasLanguageField` is true, and the codes "chi" and
 // "eng" are skipped. Strings that the frame separates by zero characters come out joined. The
-// result is never trimmed; data that cannot be decoded gives the empty text.
-Text DecodeId3v2Text(std::span<const unsigned char> data, bool hasLanguageField);
+// result is never trimmed; data that cannot be decoded gives the empty text. Text in encoding 0
+// is read in the legacy code page of `legacyText`.
+Text DecodeId3v2Text(std::span<const unsigned char> data, bool hasLanguageField,
+                     LegacyTextConverter& legacyText);
 
 }  // namespace murvane

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/track_info.h"
@@ -11,10 +12,14 @@
 namespace murvane {
 
 struct OwnedTagTables {
+    explicit OwnedTagTables(const Text& legacyCodePage = kHomeCodePage)
+        : legacyText(legacyCodePage) {}
+
     std::vector<Text> id3v1GenreNames = MakeId3v1GenreNames();
     std::vector<Text> wmaAttributeNames = MakeWmaAttributeNames();
+    LegacyTextConverter legacyText;
 
-    TagTables View() const { return {id3v1GenreNames, wmaAttributeNames}; }
+    TagTables View() { return {id3v1GenreNames, wmaAttributeNames, legacyText}; }
 };
 
 }  // namespace murvane

@@ -22,8 +22,8 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
     TrackInfo info;
     if (kind == TagKind::Mp3) {
         // A title made of blanks counts as a title: only an exactly empty one calls for ID3v1.
-        if (!ReadId3v2Tag(source, info) || info.title.empty()) {
-            ReadId3v1Tag(source, info, tables.id3v1GenreNames);
+        if (!ReadId3v2Tag(source, info, tables.legacyText) || info.title.empty()) {
+            ReadId3v1Tag(source, info, tables.id3v1GenreNames, tables.legacyText);
         }
     } else if (kind == TagKind::Wma) {
         ReadWmaHeader(source, info, tables.wmaAttributeNames);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -35,10 +36,12 @@ struct TrackInfo {
     bool operator==(const TrackInfo&) const = default;
 };
 
-// The two name tables that the application state builds once at start-up.
+// The two name tables that the application state builds once at start-up, and the converter
+// of 8-bit texts that belongs to the reading thread.
 struct TagTables {
     const std::vector<Text>& id3v1GenreNames;    // 148 entries, genre numbers 0..147
     const std::vector<Text>& wmaAttributeNames;  // 11 entries, slot 1..11 at index 0..10
+    LegacyTextConverter& legacyText;
 };
 
 }  // namespace murvane

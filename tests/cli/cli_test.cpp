@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/json_writer.h"
@@ -35,7 +38,11 @@ TEST(Cli, BadUseIsOneLineAndStatusTwo) {
         {"scan"},
         {"scan", "/m", "--by"},
         {"scan", "/m", "--by", "title,colour"},
-        {"scan", "/m", "--kinds", "none"},
+        {"scan", "/m", "--kinds", "mp3,none"},
+        {"scan", "/m", "--tag-encoding", "NO-SUCH-CODE-PAGE"},
+        {"scan", "/m", "--tag-encoding"},
+        {"tags", "--tag-encoding", "NO-SUCH-CODE-PAGE", "a.mp3"},
+        {"tags", "a.mp3", "--tag-encoding"},
         {"scan", "/m", "/n"},
         {"scan", "/m", "--fast"},
     };
@@ -52,8 +59,12 @@ TEST(Cli, HelpAndVersionGoToStdoutWithStatusZero) {
         Args args;
         std::string firstLine;
     } cases[] = {
-        {{"--help"}, "Usage: murvane-cli tags [--picture] FILE... | murvane-cli scan DIR"},
-        {{"-h"}, "Usage: murvane-cli tags [--picture] FILE... | murvane-cli scan DIR"},
+        {{"--help"},
+         "Usage: murvane-cli tags [--picture] [--tag-encoding NAME] FILE... | murvane-cli scan "
+         "DIR"},
+        {{"-h"},
+         "Usage: murvane-cli tags [--picture] [--tag-encoding NAME] FILE... | murvane-cli scan "
+         "DIR"},
         {{"--version"}, std::string("murvane-cli ") + MURVANE_VERSION},
     };
     for (const auto& c : cases) {
@@ -95,6 +106,71 @@ TEST(Cli, ScanPrintsRowsGroupsAndCounts) {
                   dir +
                   "a.mp3\"], \"title\": \"\", \"artist\": \"\"}],\n"
                   " \"FilesSeenCount\": 2, \"DuplicateCount\": 1}\n");
+}
+
+TEST(Cli, ScanBySizeAndMd5ComparesTheBytes) {
+    TempDir tree;
+    tree.Write("a.mp3", "abc");
+    tree.Write("sub/copy.mp3", "abc");
+    tree.Write("sub/other.mp3", "abd");
+    for (const auto& [by, duplicates] : {std::pair{"md5", 1}, {"size", 2}, {"size,md5", 1}}) {
+        const CliRun run = RunArgs({"scan", tree.Path().string(), "--by", by});
+        EXPECT_EQ(run.status, 0) << by;
+        EXPECT_NE(run.out.find("\"FilesSeenCount\": 3, \"DuplicateCount\": " +
+                               std::to_string(duplicates) + "}"),
+                  std::string::npos)
+            << by << ": " << run.out;
+    }
+}
+
+TEST(Cli, ScanOfNoKindsSeesNoFile) {
+    TempDir tree;
+    tree.Write("a.mp3");
+    tree.Write("a.wma");
+    const CliRun run = RunArgs({"scan", tree.Path().string(), "--kinds", "none"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"FilesSeenCount\": 0, \"DuplicateCount\": 0"), std::string::npos)
+        << run.out;
+}
+
+std::string DataFile(const std::string& name) {
+    std::ifstream in(std::string(MURVANE_TEST_DATA "/legacy/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Cli, LegacyAndUnicodeTagsOfOneTitleFormOneGroup) {
+    const struct {
+        const char* codePage;
+        const char* legacyFile;
+        const char* unicodeFile;
+        std::string title;
+    } cases[] = {
+        {"GB18030", "gbk_v1.mp3", "utf16_v23.mp3", "月亮代表我的心"},
+        {"GB18030", "gbk_v23.mp3", "utf16_v23.mp3", "月亮代表我的心"},
+        {"CP1252", "cp1252_v1.mp3", "cp1252_utf16_v23.mp3", "Café Crème"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legacyFile);
+        TempDir tree;
+        const Text legacy = tree.Write("a.mp3", DataFile(c.legacyFile));
+        const Text unicode = tree.Write("b.mp3", DataFile(c.unicodeFile));
+        const CliRun run = RunArgs({"scan", tree.Path().string(), "--tag-encoding", c.codePage});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("[\"" + legacy + "\", \"" + unicode + "\"], \"title\": \"" +
+                               c.title + "\""),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("\"DuplicateCount\": 1}"), std::string::npos) << run.out;
+    }
+}
+
+TEST(Cli, TagEncodingOptionWinsOverTheEnvironment) {
+    setenv("MURVANE_TAG_ENCODING", "CP1252", 1);
+    const CliRun run = RunArgs(
+        {"tags", "--tag-encoding", "BIG5", std::string(MURVANE_TEST_DATA "/legacy/big5_v1.mp3")});
+    unsetenv("MURVANE_TAG_ENCODING");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"title\": \"月亮代表我的心\""), std::string::npos) << run.out;
 }
 
 TEST(Cli, ScanOfARefusedDirectorySaysSo) {

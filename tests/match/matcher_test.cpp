@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
+#include "platform/md5_digest.h"
 #include "reactions/form_match_view.h"
 #include "ui/headless/headless_form.h"
 
@@ -17,6 +21,49 @@ using Paths = std::vector<Text>;
 struct Tags {
     Text title;
     Text artist;
+    std::optional<Text> bytes = std::nullopt;  // none: the file cannot be read
+};
+
+// Answers from the bytes each test gives, and keeps the order in which files were hashed.
+class FakeContent : public ContentHasher {
+  public:
+    std::unique_ptr<FileContent> Open(const Text& path) override {
+        const bool again = !opened.insert(path).second;
+        const std::optional<Text>& bytes =
+            again && rewritten.contains(path) ? rewritten.at(path) : files->at(path).bytes;
+        if (!bytes) return nullptr;
+        return std::make_unique<Content>(*this, path, *bytes);
+    }
+
+    const std::map<Text, Tags>* files = nullptr;
+    std::vector<Text> hashed;
+    Text stopAt;                     // hashing this file meets a stop request
+    std::function<void()> onStop;    // what the events run before it does
+    std::map<Text, Text> rewritten;  // the bytes a file has when it is opened a second time
+
+  private:
+    std::set<Text> opened;
+    class Content : public FileContent {
+      public:
+        Content(FakeContent& owner, Text path, Text bytes)
+            : owner_(owner), path_(std::move(path)), bytes_(std::move(bytes)) {}
+        long long Size() const override { return static_cast<long long>(bytes_.size()); }
+        Md5Outcome Md5() override {
+            owner_.hashed.push_back(path_);
+            if (path_ == owner_.stopAt) {
+                if (owner_.onStop) owner_.onStop();
+                return {.hex = {}, .stopped = true};
+            }
+            Md5Digest digest;
+            digest.Add({reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size()});
+            return {digest.Finish().value()};
+        }
+
+      private:
+        FakeContent& owner_;
+        Text path_;
+        Text bytes_;
+    };
 };
 
 // Runs the matcher over files whose tags are given, as one scan would.
@@ -27,13 +74,16 @@ class MatcherTest : public ::testing::Test {
     void Scan(const std::vector<std::pair<Text, Tags>>& files) {
         std::map<Text, Tags> tags(files.begin(), files.end());
         FormMatchView view(form_);
-        Matcher matcher(state_, options_, view,
-                        [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
-                            TrackInfo info;
-                            info.title = tags.at(path).title;
-                            info.artist = tags.at(path).artist;
-                            return info;
-                        });
+        content_.files = &tags;
+        Matcher matcher(
+            state_, options_, view,
+            [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
+                TrackInfo info;
+                info.title = tags.at(path).title;
+                info.artist = tags.at(path).artist;
+                return info;
+            },
+            content_);
         // Each path is a file of its own unless a test makes two paths one file.
         for (std::size_t i = 0; i < files.size(); ++i) {
             const Text& path = files[i].first;
@@ -62,12 +112,26 @@ class MatcherTest : public ::testing::Test {
         return rows;
     }
 
+    // The paths that founded no group, in the order scanned.
+    Paths Duplicates(const std::vector<std::pair<Text, Tags>>& files) const {
+        std::set<Text> founders;
+        for (int position = 2; position <= state_.groupTable.Count(); ++position) {
+            founders.insert(PathsOf(position).front());
+        }
+        Paths duplicates;
+        for (const auto& file : files) {
+            if (!founders.contains(file.first)) duplicates.push_back(file.first);
+        }
+        return duplicates;
+    }
+
     Paths PathsOf(int position) const { return state_.groupTable.At(position).paths; }
 
     MatchState state_;
     MatchOptions options_{.byTitle = 1, .wantMp3 = 1};
     std::map<Text, std::size_t> sameFileAs;  // path -> the (1-based) inode it shares
     HeadlessForm form_;
+    FakeContent content_;
 };
 
 TEST_F(MatcherTest, DuplicatesJoinTheFoundersGroupAndShareOneRow) {
@@ -135,17 +199,132 @@ TEST_F(MatcherTest, TwoGroupsWithOneTitleFeedOnlyTheFirst) {
     EXPECT_EQ(MainRows(), (Rows{{"1", "T", "A1", "3"}}));
 }
 
-TEST_F(MatcherTest, SizeOrMd5TickedFindsNothingAndLeavesTheDuplicatesPane) {
-    for (auto tick : {&MatchOptions::bySize, &MatchOptions::byMd5}) {
+// Size and MD5 are criteria like the others: a file is a duplicate when every ticked value was
+// seen, and may go only when one earlier file shares them all.
+TEST_F(MatcherTest, SizeAndMd5CompareTheBytes) {
+    struct Case {
+        const char* what;
+        MatchOptions options;
+        std::vector<std::pair<Text, Tags>> files;
+        Paths duplicates;
+        Paths twins;
+    };
+    // Copies of one recording under other names and tags, and a same-sized other recording
+    // with the tags of the first.
+    const std::vector<std::pair<Text, Tags>> copies = {{"/a/song.mp3", {"Song", "Ann", "abcd"}},
+                                                       {"/b/copy.mp3", {"Other", "Bob", "abcd"}},
+                                                       {"/c/song.mp3", {"Song", "Ann", "abce"}}};
+    const std::vector<Case> cases = {
+        {"by MD5: the copy, not the look-alike",
+         {.byMd5 = 1},
+         copies,
+         {"/b/copy.mp3"},
+         {"/b/copy.mp3"}},
+        {"by size: both",
+         {.bySize = 1},
+         copies,
+         {"/b/copy.mp3", "/c/song.mp3"},
+         {"/b/copy.mp3", "/c/song.mp3"}},
+        {"by size and MD5", {.byMd5 = 1, .bySize = 1}, copies, {"/b/copy.mp3"}, {"/b/copy.mp3"}},
+        {"by title alone the look-alike", {.byTitle = 1}, copies, {"/c/song.mp3"}, {"/c/song.mp3"}},
+        {"by MD5 and title",
+         {.byMd5 = 1, .byTitle = 1},
+         {{"/1.mp3", {"T", "", "abcd"}},
+          {"/2.mp3", {"U", "", "abcd"}},
+          {"/3.mp3", {"U", "", "wxyz"}},
+          {"/4.mp3", {"U", "", "abcd"}}},
+         {"/4.mp3"},
+         {"/4.mp3"}},
+        {"values from different earlier files",
+         {.byMd5 = 1, .byTitle = 1},
+         {{"/1.mp3", {"T", "", "abcd"}},
+          {"/2.mp3", {"U", "", "wxyz"}},
+          {"/3.mp3", {"T", "", "wxyz"}}},
+         {"/3.mp3"},
+         {}},
+        {"empty files are copies of each other",
+         {.byMd5 = 1, .bySize = 1},
+         {{"/1.mp3", {"", "", ""}}, {"/2.mp3", {"", "", ""}}},
+         {"/2.mp3"},
+         {"/2.mp3"}},
+        {"unreadable files have no size",
+         {.bySize = 1},
+         {{"/1.mp3", {"", "", std::nullopt}}, {"/2.mp3", {"", "", std::nullopt}}},
+         {},
+         {}},
+        {"unreadable files have no MD5",
+         {.byMd5 = 1},
+         {{"/1.mp3", {"", "", std::nullopt}},
+          {"/2.mp3", {"", "", std::nullopt}},
+          {"/3.mp3", {"", "", ""}},
+          {"/4.mp3", {"", "", std::nullopt}}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
         ResetScanState(state_);
-        form_.SetPane(10, "7");
-        options_ = {.byTitle = 1};
-        options_.*tick = 1;
-        Scan({{"/a.mp3", {"X", ""}}, {"/b.mp3", {"X", ""}}});
-        EXPECT_EQ(state_.groupTable.Count(), 3);
-        EXPECT_TRUE(MainRows().empty());
-        EXPECT_EQ(form_.Pane(10), "7");
+        form_.ClearRows(kMainList);
+        options_ = c.options;
+        Scan(c.files);
+        EXPECT_EQ(Duplicates(c.files), c.duplicates) << c.what;
+        EXPECT_EQ(Twins(c.files), c.twins) << c.what;
+        EXPECT_EQ(state_.DuplicateCount, static_cast<int>(c.duplicates.size())) << c.what;
     }
+}
+
+// The first file of a size waits unhashed; a second file of that size has it hashed first, so
+// that the outcome is that of hashing every file in turn.
+TEST_F(MatcherTest, HashesOnlyFilesThatShareASize) {
+    options_ = {.byMd5 = 1};
+    const std::vector<std::pair<Text, Tags>> files = {
+        {"/first.mp3", {"A", "", "1234"}}, {"/lone.mp3", {"B", "", "12345"}},
+        {"/other.mp3", {"C", "", "9999"}}, {"/copy.mp3", {"D", "", "1234"}},
+        {"/third.mp3", {"E", "", "9999"}}, {"/again.mp3", {"F", "", "1234"}},
+    };
+    Scan(files);
+    EXPECT_EQ(content_.hashed,
+              (Paths{"/first.mp3", "/other.mp3", "/copy.mp3", "/third.mp3", "/again.mp3"}));
+    EXPECT_EQ(Duplicates(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
+    EXPECT_EQ(Twins(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
+    EXPECT_EQ(MainRows(), (Rows{{"1", "D", "", "1"}, {"2", "E", "", "1"}, {"3", "F", "", "1"}}));
+}
+
+// A waiting file rewritten to another size before its turn is not the file the scan saw.
+TEST_F(MatcherTest, AWaitingFileThatChangedItsSizeGetsNoMd5) {
+    options_ = {.byMd5 = 1};
+    content_.rewritten = {{"/a.mp3", "12345"}};
+    const std::vector<std::pair<Text, Tags>> files = {{"/a.mp3", {"A", "", "1234"}},
+                                                      {"/b.mp3", {"B", "", "1234"}},
+                                                      {"/c.mp3", {"C", "", "abcde"}},
+                                                      {"/d.mp3", {"D", "", "12345"}}};
+    Scan(files);
+    EXPECT_EQ(Duplicates(files), Paths{});
+}
+
+TEST_F(MatcherTest, AFileWhoseHashMeetsAStopIsLeftOut) {
+    options_ = {.byMd5 = 1};
+    for (const Text stopAt : {"/waiting.mp3", "/second.mp3"}) {
+        ResetScanState(state_);
+        content_.stopAt = stopAt;
+        Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
+        EXPECT_EQ(state_.groupTable.Count(), 2) << stopAt;
+        EXPECT_EQ(PathsOf(2), Paths{"/waiting.mp3"}) << stopAt;
+        EXPECT_EQ(FindScanned(state_, "/second.mp3"), nullptr) << stopAt;
+        EXPECT_EQ(state_.DuplicateCount, 0) << stopAt;
+    }
+}
+
+// A stop and a start pressed together run a whole new scan inside the hash; what it leaves
+// must stay as it is.
+TEST_F(MatcherTest, AScanStartedDuringAHashKeepsItsState) {
+    options_ = {.byMd5 = 1};
+    content_.stopAt = "/waiting.mp3";
+    content_.onStop = [this] { ResetScanState(state_); };
+    Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
+    EXPECT_EQ(state_.groupTable.Count(), 1);
+    EXPECT_TRUE(state_.scannedFiles.empty());
+    EXPECT_TRUE(state_.unhashedBySize.empty());
+    EXPECT_EQ(state_.SeenMd5s.Size(), 0u);
 }
 
 TEST_F(MatcherTest, FileNamesCompareByteForByte) {
@@ -226,14 +405,17 @@ TEST_F(MatcherTest, OneFileUnderTwoPathsIsNoTwinOfItself) {
 }
 
 TEST_F(MatcherTest, ResetLeavesOnlyThePlaceholder) {
-    Scan({{"/a.mp3", {"X", ""}}, {"/b.mp3", {"X", ""}}});
+    options_ = {.byMd5 = 1, .bySize = 1, .byTitle = 1};
+    Scan({{"/a.mp3", {"X", "", "ab"}}, {"/b.mp3", {"X", "", "ab"}}, {"/c.mp3", {"Y", "", "c"}}});
     ResetScanState(state_);
     EXPECT_EQ(state_.groupTable.Count(), 1);
     EXPECT_EQ(state_.FilesSeenCount, 0);
     EXPECT_EQ(state_.DuplicateCount, 0);
     EXPECT_EQ(state_.SeenTitles.Size() + state_.ListedTitles.Size(), 0u);
+    EXPECT_EQ(state_.SeenSizes.Size() + state_.SeenMd5s.Size(), 0u);
+    EXPECT_TRUE(state_.unhashedBySize.empty());
     form_.ClearRows(kMainList);
-    Scan({{"/a.mp3", {"X", ""}}, {"/b.mp3", {"X", ""}}});
+    Scan({{"/a.mp3", {"X", "", "ab"}}, {"/b.mp3", {"X", "", "ab"}}, {"/c.mp3", {"Y", "", "c"}}});
     EXPECT_EQ(MainRows(), (Rows{{"1", "X", "", "2"}}));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "app/event_bindings.h"
 #include "support/temp_dir.h"
 #include "support/thread_count.h"
@@ -24,6 +27,23 @@ class ScanControlTest : public ::testing::Test {
     void StartScanOf(const Text& directory) {
         form_.TypeText(编辑框1, directory);
         form_.Click(按钮2);
+    }
+
+    void TickOnly(std::initializer_list<Control> criteria) {
+        for (Control box : {选择框_MD5, 选择框_大小, 选择框_文件名, 选择框_歌曲名, 选择框_艺术家}) {
+            form_.SetTick(box, 0);
+        }
+        for (Control box : criteria) form_.SetTick(box, 1);
+    }
+
+    // The first path of every group but the placeholder.
+    std::set<Text> Founders() const {
+        std::set<Text> founders;
+        const GroupTable& groups = state_.match.groupTable;
+        for (int position = 2; position <= groups.Count(); ++position) {
+            founders.insert(groups.At(position).paths.front());
+        }
+        return founders;
     }
 
     AppState state_;
@@ -134,6 +154,47 @@ TEST_F(ScanControlTest, ClosingTheWindowStopsTheScan) {
     StartScanOf(tree.Path().string());
     EXPECT_EQ(state_.match.FilesSeenCount, 2);
     EXPECT_EQ(ThreadCount(), threadsBefore) << "no reader outlives the scan";
+}
+
+// What has no bytes to read (a directory named like a song, an empty file's neighbour that
+// vanished) has no size and no MD5 and founds a group; an empty file is hashed like any other.
+TEST_F(ScanControlTest, PathsWithoutBytesFoundGroupsByMd5) {
+    TempDir tree;
+    const Text folder1 = tree.MakeDir("1/x.mp3");
+    const Text folder2 = tree.MakeDir("2/x.mp3");
+    const Text empty1 = tree.Write("3/empty.mp3");
+    const Text empty2 = tree.Write("4/empty.mp3");
+    TickOnly({选择框_MD5});
+    StartScanOf(tree.Path().string());
+    EXPECT_EQ(state_.match.FilesSeenCount, 4);
+    EXPECT_EQ(state_.match.DuplicateCount, 1);
+    const std::set<Text> founders = Founders();
+    EXPECT_TRUE(founders.contains(folder1) && founders.contains(folder2));
+    EXPECT_NE(founders.contains(empty1), founders.contains(empty2));
+}
+
+TEST_F(ScanControlTest, AStopPressedWhileAFileIsHashedEndsTheScanThere) {
+    TempDir tree;
+    constexpr std::uintmax_t kLarge = 8 << 20;
+    for (const char* name : {"large/1.mp3", "large/2.mp3"}) {
+        std::filesystem::resize_file(tree.Write(name), kLarge);
+    }
+    TickOnly({选择框_MD5});
+    int callsAtStop = 0;
+    // The second file has the first one hashed; the stop comes after its first slice.
+    form_.SetPendingEventsHook([&] {
+        if (callsAtStop == 0 && form_.Pane(kFilesSeenPane) == "2") {
+            callsAtStop = form_.PendingEventsCalls();
+            form_.Click(按钮2);
+        }
+    });
+    StartScanOf(tree.Path().string());
+
+    ASSERT_NE(callsAtStop, 0) << "events ran while the file was hashed";
+    EXPECT_EQ(form_.PendingEventsCalls(), callsAtStop) << "no further slice, no further entry";
+    EXPECT_EQ(state_.match.SeenMd5s.Size(), 0u);
+    EXPECT_EQ(state_.match.groupTable.Count(), 2) << "the second file is left out";
+    EXPECT_EQ(form_.Pane(kTaskPane), " 恭喜，搜索完毕！！");
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ ReadAheadShape OnAtOnce(int threads, std::size_t window) {
 }
 
 TEST(TrackReadAhead, GivesWhatAReadAtEachTurnGives) {
-    const OwnedTagTables tables;
+    OwnedTagTables tables;
     const std::vector<Text> files = TagFiles();
     ASSERT_GE(files.size(), 10u);
     const struct { ReadAheadShape shape; } cases[] = {{{0, 0}}, {{1, 1}}, {{4, 2}}, {{16, 128}}};
     for (const auto& c : cases) {
-        TrackReadAhead readAhead(tables.View(), c.shape);
+        TrackReadAhead readAhead(tables.View(), kHomeCodePage, c.shape);
         readAhead.Expect(files);
         readAhead.Expect({"/nonexistent/only-announced.mp3"});
         // Every third announced file is skipped, as a file reached before by another path is;
@@ -73,7 +73,7 @@ TEST(TrackReadAhead, GivesWhatAReadAtEachTurnGives) {
 }
 
 TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
-    const OwnedTagTables tables;
+    OwnedTagTables tables;
     const struct {
         const char* change;
         std::function<void(const TempDir&, const Text&)> apply;
@@ -103,7 +103,7 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
         TempDir dir;
         const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
         const Text second = dir.Write("b.mp3", Mp3WithTitle("Stale"));
-        TrackReadAhead readAhead(tables.View(), OnAtOnce(2, 8));
+        TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, 8));
         readAhead.Expect({first, second});
         readAhead.WaitForReads();
         c.apply(dir, second);
@@ -114,11 +114,11 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
 }
 
 TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
-    const OwnedTagTables tables;
+    OwnedTagTables tables;
     const std::vector<Text> files = TagFiles();
     const int before = ThreadCount();
     {
-        TrackReadAhead readAhead(tables.View(), OnAtOnce(8, 1000));
+        TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(8, 1000));
         for (int round = 0; round < 50; ++round) readAhead.Expect(files);
         EXPECT_EQ(ThreadCount(), before + 8);
         readAhead.Take(files.front(), StampOf(files.front()));
@@ -130,7 +130,7 @@ TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
 class ReadingHost : public WalkHost {
   public:
     explicit ReadingHost(const TagTables& tables)
-        : readAhead_(tables, OnAtOnce(4, 16), [](const Text& name) {
+        : readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), [](const Text& name) {
               return NameEndsInKind(name, "MP3") || NameEndsInKind(name, "WMA");
           }) {}
     void ProcessPendingEvents() override {}
@@ -153,7 +153,7 @@ class ReadingHost : public WalkHost {
 };
 
 TEST(TrackReadAhead, FedByTheWalkGivesEveryFileItsOwnRecord) {
-    const OwnedTagTables tables;
+    OwnedTagTables tables;
     TempDir tree;
     const std::vector<Text> files = TagFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_reader.h"
+#include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -21,7 +22,8 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
     }
     const std::vector<Text> genres = MakeId3v1GenreNames();
     const std::vector<Text> attributes = MakeWmaAttributeNames();
-    const TagTables tables{genres, attributes};
+    LegacyTextConverter legacyText(kHomeCodePage);
+    const TagTables tables{genres, attributes, legacyText};
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;
@@ -32,8 +34,8 @@ TEST(SharedCorpus, EveryFileIsReadWithoutHarm) {
         TrackInfo info;
         FileReader file;
         file.Open(path);
-        ReadId3v2Tag(file, info);
-        ReadId3v1Tag(file, info, genres);
+        ReadId3v2Tag(file, info, legacyText);
+        ReadId3v1Tag(file, info, genres, legacyText);
         ReadWmaHeader(file, info, attributes);
         ++files;
     }

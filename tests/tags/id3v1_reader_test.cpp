@@ -42,7 +42,7 @@ class Id3v1ReaderTest : public ::testing::Test {
         MemorySource source(AsBytes(bytes));
         // Readers share one source, so each finds its bytes wherever the last one stopped.
         source.Seek(0, ByteSource::Origin::End);
-        return ReadId3v1Tag(source, info, genres_);
+        return ReadId3v1Tag(source, info, genres_, legacyText_);
     }
     TrackInfo Read(const Block& block) {
         TrackInfo info;
@@ -50,6 +50,7 @@ class Id3v1ReaderTest : public ::testing::Test {
         return info;
     }
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
+    mutable LegacyTextConverter legacyText_{"GB18030"};
 };
 
 TEST_F(Id3v1ReaderTest, ReadsEveryField) {
@@ -75,7 +76,10 @@ TEST_F(Id3v1ReaderTest, TextFieldsEndAtAZeroAndLoseTheirBlanks) {
         {std::string(30, ' '), ""},
         {"", ""},
         {Hex("'Ab' 00 'cd'"), "Ab"},
-        {"Caf\xE9", "Caf\xE9"},  // bytes as they are
+        {Hex("A1A1 D4C2 C1C1 A1A1"), "月亮"},  // GB18030, its full-width spaces trimmed
+        {Hex("'Caf' E9 '!'"), "Café!"},        // invalid in GB18030: ISO-8859-1
+        {std::string(29, 'x') + Hex("D4C2"), std::string(29, 'x')},  // cut by the width
+        {Hex("'Beyonc' E9"), "Beyoncé"},  // ends before the width: nothing was cut
         {std::string(30, 'x'), std::string(30, 'x')},
     };
     for (const auto& c : cases) {
@@ -138,7 +142,7 @@ TEST_F(Id3v1ReaderTest, WithoutTheMarkerNothingChanges) {
     EXPECT_FALSE(Read(Block{.title = "Song"}.Bytes() + "x", info));  // not at the very end
     EXPECT_FALSE(Read("tag" + Block{}.Bytes().substr(3), info));
     FileReader unopened;
-    EXPECT_FALSE(ReadId3v1Tag(unopened, info, genres_));
+    EXPECT_FALSE(ReadId3v1Tag(unopened, info, genres_, legacyText_));
     EXPECT_EQ(info, Kept());
 }
 

@@ -66,7 +66,8 @@ class Id3v2ReaderTest : public ::testing::Test {
         MemorySource source(AsBytes(bytes));
         // Readers share one source, so each finds its bytes wherever the last one stopped.
         source.Seek(0, ByteSource::Origin::End);
-        return ReadId3v2Tag(source, info);
+        static LegacyTextConverter legacyText("GB18030");
+        return ReadId3v2Tag(source, info, legacyText);
     }
     TrackInfo Read(const std::string& bytes, bool expected = true) const {
         TrackInfo info;
@@ -245,7 +246,8 @@ TEST_F(Id3v2ReaderTest, FileWithoutTheMarkerIsNotRead) {
     EXPECT_FALSE(ReadBytes("ID", info));
     EXPECT_FALSE(ReadBytes("", info));
     FileReader unopened;
-    EXPECT_FALSE(ReadId3v2Tag(unopened, info));
+    LegacyTextConverter legacyText("GB18030");
+    EXPECT_FALSE(ReadId3v2Tag(unopened, info, legacyText));
     EXPECT_EQ(info, Kept());
 }
 
@@ -269,8 +271,31 @@ TEST_F(Id3v2ReaderTest, ExtendedHeaderIsSkipped) {
     EXPECT_EQ(Read(Tag(4, V4Frame("TIT2", Latin1("Four")), 0x40)).title, "Four");
 }
 
-TEST_F(Id3v2ReaderTest, UnsynchronisationFlagIsNotActedOn) {
-    EXPECT_EQ(Read(Tag(3, Frame("TIT2", Latin1("Title")), 0x80)).title, "Title");
+TEST_F(Id3v2ReaderTest, UnsynchronisedDataIsReadPlain) {
+    // "Hi" in UTF-16 with its byte-order mark, stored with a zero after the FF.
+    const std::string stored = Hex("01 FF00 FE 4800 6900");
+    const auto v4Frame = [](const std::string& flags, const std::string& data) {
+        return "TIT2" + Synchsafe(data.size()) + Hex(flags) + data;
+    };
+    const struct {
+        const char* what;
+        std::string tag;
+        Text title;
+    } cases[] = {
+        {"2.3 tag flag; the frame size counts the plain bytes",
+         Tag(3, FrameWithSizeBytes("TIT2", Hex("00000007"), stored), 0x80), "Hi"},
+        {"2.3 without the flag", Tag(3, Frame("TIT2", stored)), ""},
+        {"2.3 frame flags mean something else",
+         Tag(3, "TIT2" + Hex("00000006 0003") + Latin1("Title")), "Title"},
+        {"2.4 frame flag", Tag(4, v4Frame("0002", stored)), "Hi"},
+        {"2.4 tag flag", Tag(4, v4Frame("0000", stored), 0x80), "Hi"},
+        {"2.4 length indicator", Tag(4, v4Frame("0001", Hex("00000006") + Latin1("Title"))),
+         "Title"},
+        {"2.4 both", Tag(4, v4Frame("0003", Hex("00000007") + stored)), "Hi"},
+        {"2.4 indicator longer than the frame",
+         Tag(4, v4Frame("0001", Hex("0041")) + V4Frame("TPE1", Latin1("A"))), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Read(c.tag).title, c.title) << c.what;
 }
 
 TEST_F(Id3v2ReaderTest, TruncatedFrameGivesTheBytesThatAreThere) {

@@ -19,17 +19,21 @@ struct Case {
 };
 
 void ExpectDecodes(std::initializer_list<Case> cases) {
+    LegacyTextConverter legacyText("GB18030");
     for (const Case& c : cases) {
-        EXPECT_EQ(DecodeId3v2Text(HexBytes(c.data), c.hasLanguageField), c.expected)
+        EXPECT_EQ(DecodeId3v2Text(HexBytes(c.data), c.hasLanguageField, legacyText), c.expected)
             << c.data << (c.hasLanguageField ? " (with language)" : "");
     }
 }
 
-TEST(DecodeId3v2Text, Latin1BytesAreKeptAndZeroBytesDropped) {
+TEST(DecodeId3v2Text, Encoding0IsReadInTheLegacyCodePageAndZeroBytesDropped) {
     ExpectDecodes({
         {"00 'Song'", kPlain, "Song"},
-        {"00 'A' 00 'B'", kPlain, "AB"},     // several values are joined
-        {"00 'Caf' E9", kPlain, "Caf\xE9"},  // raw bytes, not converted
+        {"00 'A' 00 'B'", kPlain, "AB"},  // several values are joined
+        {"00 D4C2 00 C1C1", kPlain, "月亮"},
+        {"00 E69C88", kPlain, "月"},           // UTF-8 bytes stay as they are
+        {"00 'Caf' E9", kPlain, "Café"},       // a frame is whole: no character was cut
+        {"00 'Caf' E9 '!'", kPlain, "Café!"},  // invalid in GB18030: read as ISO-8859-1
         {"00 'eng' 00 'Hi'", kLanguage, "Hi"},
         {"00 'eng' 'd' 00 'Hi'", kLanguage, "dHi"},  // description and text joined
         {"00 'chi' 00 'Hi'", kLanguage, "Hi"},

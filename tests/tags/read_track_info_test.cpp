@@ -58,7 +58,8 @@ class ReadTrackInfoTest : public ::testing::Test {
     TempDir dir_;
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
     const std::vector<Text> attributes_ = MakeWmaAttributeNames();
-    const TagTables tables_{genres_, attributes_};
+    LegacyTextConverter legacyText_{"GB18030"};
+    const TagTables tables_{genres_, attributes_, legacyText_};
 };
 
 TEST_F(ReadTrackInfoTest, KindIsTheLastThreeCharactersInAnyCase) {

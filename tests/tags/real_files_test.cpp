@@ -20,7 +20,7 @@ std::vector<unsigned char> FileBytes(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const Text kLatin1Title = "Caf\xE9 Song";  // encoding 0 keeps the file's bytes
+const Text kLatin1Title = "Café Song";  // E9 20 is no character in GB18030: read as ISO-8859-1
 const Text kUnicodeTitle = "Café 中文 仿 \xF0\x9F\x8E\xB5";
 
 class RealFilesTest : public ::testing::Test {
@@ -28,7 +28,8 @@ class RealFilesTest : public ::testing::Test {
     TrackInfo Read(const std::string& name) { return ReadTrackInfo(kDir + name, tables_); }
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
     const std::vector<Text> attributes_ = MakeWmaAttributeNames();
-    const TagTables tables_{genres_, attributes_};
+    LegacyTextConverter legacyText_{"GB18030"};
+    const TagTables tables_{genres_, attributes_, legacyText_};
 };
 
 TEST_F(RealFilesTest, Id3v2InEveryVersionAndEncoding) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_reader.h"
+#include "platform/tag_code_page.h"
 #include "tags/asf_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
@@ -23,10 +24,11 @@ const std::filesystem::path kDir = MURVANE_TEST_DATA "/regressions";
 class RegressionsTest : public ::testing::Test {
   protected:
     TrackInfo Read(const std::string& name) const {
-        return ReadTrackInfo((kDir / name).string(), TagTables{genres_, attributes_});
+        return ReadTrackInfo((kDir / name).string(), TagTables{genres_, attributes_, legacyText_});
     }
 
     const std::vector<Text> genres_ = MakeId3v1GenreNames();
+    mutable LegacyTextConverter legacyText_{kHomeCodePage};
     const std::vector<Text> attributes_ = MakeWmaAttributeNames();
 };
 
@@ -51,8 +53,8 @@ TEST_F(RegressionsTest, EveryFileIsReadByEveryReader) {
         TrackInfo info = Read(entry.path().filename().string());
         FileReader file;
         ASSERT_TRUE(file.Open(path));
-        ReadId3v2Tag(file, info);
-        ReadId3v1Tag(file, info, genres_);
+        ReadId3v2Tag(file, info, legacyText_);
+        ReadId3v1Tag(file, info, genres_, legacyText_);
         ReadWmaHeader(file, info, attributes_);
         // Whatever a reader keeps was read from the file, not made up from a size in it.
         EXPECT_LE(info.picture.size(), size);

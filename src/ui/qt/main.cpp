@@ -2,8 +2,10 @@
 // initial state.
 #include <QApplication>
 #include <QWidget>
+#include <iostream>
 
 #include "app/event_bindings.h"
+#include "platform/tag_code_page.h"
 #include "state/app_state.h"
 #include "ui/qt/qt_form.h"
 #include "ui/qt/termination_signals.h"
@@ -22,11 +24,14 @@ void CloseLikeTheUser(murvane::QtForm& form) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     murvane::AppState state;
+    const murvane::CodePageChoice codePage = murvane::ChooseTagCodePage();
+    if (!codePage.problem.empty()) std::cerr << "murvane: " << codePage.problem << '\n';
+    state.TagCodePage = codePage.codePage;
     int exitCode = 0;
     {
         // The window outlives the bindings, which stop and wait for a running disposal worker,
         // and the state outlives both.
-        murvane::QtForm form;
+        murvane::QtForm form(state.TagCodePage);
         murvane::EventBindings bindings(state, form);
         const murvane::TerminationSignals terminationSignals([&form] { CloseLikeTheUser(form); });
         form.RaiseCreated();

@@ -15,10 +15,14 @@
 
 namespace murvane {
 
-QtForm::QtForm() {
+QtForm::QtForm(const Text& legacyCodePage) : shownLegacyText_(legacyCodePage) {
     UseDefaultLook();
     window_ = std::make_unique<MainWindow>();
     controls_ = MakeControlWidgets(*window_);
+    controls_.statusBar->ShowLegacyTextWith(shownLegacyText_);
+    for (ReportListView* list : {controls_.mainList, controls_.detailList}) {
+        list->Model().ShowLegacyTextWith(shownLegacyText_);
+    }
     tooltips_ = new BalloonTooltips(window_.get());
     for (const ControlSpec& entry : ControlTable()) {
         if (entry.kind == ControlKind::EditBox) editTexts_[entry.id] = entry.caption;
@@ -184,8 +188,8 @@ void QtForm::SetPane(int index, const Text& text) {
 MessageAnswer QtForm::ShowMessage(const Text& text, const Text& title, MessageKind kind) {
     const bool yesNo = kind == MessageKind::YesNoInfo;
     QMessageBox box(yesNo ? QMessageBox::Information : QMessageBox::Critical, ToQString(title),
-                    ToQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    window_.get());
+                    ToShownQString(text, &shownLegacyText_),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_.get());
     box.setWindowModality(Qt::ApplicationModal);
     const int pressed = box.exec();
     if (!yesNo) return MessageAnswer::Ok;

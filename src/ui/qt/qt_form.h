@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/legacy_text.h"
+#include "platform/tag_code_page.h"
 #include "ui/form.h"
 #include "ui/qt/balloon_tooltips.h"
 #include "ui/qt/control_widgets.h"
@@ -18,7 +20,9 @@ namespace murvane {
 
 class QtForm : public Form {
   public:
-    QtForm();  // makes the window and all its controls, hidden
+    // Makes the window and all its controls, hidden; names that are not UTF-8 are shown read in
+    // the code page `legacyCodePage`.
+    explicit QtForm(const Text& legacyCodePage = kHomeCodePage);
     ~QtForm() override;
     QtForm(const QtForm&) = delete;
     QtForm& operator=(const QtForm&) = delete;
@@ -74,7 +78,8 @@ class QtForm : public Form {
     FormEvents* events_ = nullptr;
     QElapsedTimer sinceEventsHandled_;
     mutable std::mutex textsMutex_;
-    std::map<Control, Text> editTexts_;  // what GetText answers, from any thread
+    std::map<Control, Text> editTexts_;    // what GetText answers, from any thread
+    LegacyTextConverter shownLegacyText_;  // UI thread only
     // The widgets go first when the form is destroyed (see the destructor).
     std::unique_ptr<MainWindow> window_;
     ControlWidgets controls_;

@@ -4,12 +4,20 @@
 
 #include <QString>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 
 namespace murvane {
 
 inline QString ToQString(const Text& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What the screen shows of a Text: bytes that are not UTF-8 (a name from an old disk) are read in
+// the legacy code page when a converter is given. The Text itself stays the bytes it is.
+inline QString ToShownQString(const Text& text, LegacyTextConverter* legacyText) {
+    if (legacyText == nullptr || IsValidUtf8(text)) return ToQString(text);
+    return ToQString(legacyText->ToUtf8(text));
 }
 
 inline Text ToText(const QString& text) {

@@ -63,7 +63,9 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Exists(index.row())) return {};
-    if (role == Qt::DisplayRole) return ToQString(Cell(index.row(), index.column()));
+    if (role == Qt::DisplayRole) {
+        return ToShownQString(Cell(index.row(), index.column()), legacyText_);
+    }
     if (role == Qt::CheckStateRole && index.column() == kTickColumn) {
         return static_cast<int>(Tick(index.row()) ? Qt::Checked : Qt::Unchecked);
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 #include "ui/controls.h"
 
@@ -23,6 +24,8 @@ class ReportListModel : public QAbstractTableModel {
     void SetCell(int row, int column, const Text& text);
     int Tick(int row) const;
     void SetTick(int row, int ticked);
+    // Shows cells that are not UTF-8 converted by `legacyText`, which must outlive the model.
+    void ShowLegacyTextWith(LegacyTextConverter& legacyText) { legacyText_ = &legacyText; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +44,7 @@ class ReportListModel : public QAbstractTableModel {
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
     const std::array<ColumnSpec, kListColumns>& columns_;
     std::vector<Row> rows_;
+    LegacyTextConverter* legacyText_ = nullptr;
 };
 
 }  // namespace murvane

@@ -71,7 +71,7 @@ QFrame* StatusBar::PaneWidget(int index) const {
 void StatusBar::ShowText(int index, const Text& text) {
     auto* label = qobject_cast<QLabel*>(panes_[static_cast<std::size_t>(index)]);
     if (label == nullptr) return;  // a spacer shows no text
-    const QString shown = ToQString(text);
+    const QString shown = ToShownQString(text, legacyText_);
     if (label->text() != shown) label->setText(shown);
 }
 

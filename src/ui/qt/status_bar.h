@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 #include "ui/controls.h"
 
@@ -22,6 +23,9 @@ class StatusBar : public QFrame {
     // Indices outside 0..18 are ignored and read empty.
     Text Pane(int index) const;
     void SetPane(int index, const Text& text);
+
+    // Shows panes that are not UTF-8 converted by `legacyText`, which must outlive the bar.
+    void ShowLegacyTextWith(LegacyTextConverter& legacyText) { legacyText_ = &legacyText; }
 
     // The widget that shows pane `index` (for tests), or null.
     QFrame* PaneWidget(int index) const;
@@ -36,6 +40,7 @@ class StatusBar : public QFrame {
     std::array<Text, kPaneCount> texts_;
     // One queued refresh at a time, however fast another thread writes.
     std::atomic<bool> refreshQueued_{false};
+    LegacyTextConverter* legacyText_ = nullptr;  // used on the UI thread only
 };
 
 }  // namespace murvane

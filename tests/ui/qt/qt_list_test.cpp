@@ -93,16 +93,25 @@ void QtListTest::listColumns() {
     QVERIFY(alignment.value<Qt::Alignment>().testFlag(Qt::AlignLeft));
 }
 
+void QtListTest::cellsKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("/music/\xe6\x9c\x88/a.mp3") << Q("/music/月/a.mp3");
+    // A name from an old disk is shown in the window's legacy code page, GB18030.
+    QTest::newRow("GBK") << QByteArray("/music/\xd4\xc2\xc1\xc1/a.mp3") << Q("/music/月亮/a.mp3");
+    QTest::newRow("neither") << QByteArray("/music/\xff\xfe-\xe4\xb8/a.mp3")
+                             << Q("/music/ÿþ-ä¸/a.mp3");
+}
+
 void QtListTest::cellsKeepTheirBytes() {
-    const Text bytes = "/music/\xff\xfe-\xe4\xb8/a.mp3";  // not UTF-8
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const Text text = bytes.toStdString();
     const int row = form_->AppendRow(Control::超级列表框_辅);
-    form_->SetCell(Control::超级列表框_辅, row, 3, bytes);
-    QCOMPARE(form_->Cell(Control::超级列表框_辅, row, 3), bytes);
+    form_->SetCell(Control::超级列表框_辅, row, 3, text);
+    QCOMPARE(form_->Cell(Control::超级列表框_辅, row, 3), text);
     const QTableView* view = ListView(form_->Window(), "超级列表框_辅");
-    const QString shown = view->model()->index(row, 3).data().toString();
-    QVERIFY(shown.startsWith(Q("/music/")));
-    QVERIFY(shown.contains(QChar(0xFFFD)));
-    QVERIFY(shown.endsWith(Q("/a.mp3")));
+    QCOMPARE(view->model()->index(row, 3).data().toString(), shown);
 }
 
 void QtListTest::rowsOutsideTheListReadEmpty() {

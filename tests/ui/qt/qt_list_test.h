@@ -12,6 +12,7 @@ class QtListTest : public FormFixture {
     void listSettings();
     void listColumns_data();
     void listColumns();
+    void cellsKeepTheirBytes_data();
     void cellsKeepTheirBytes();
     void rowsOutsideTheListReadEmpty();
     void listClickRaisesAfterTheSelection_data();

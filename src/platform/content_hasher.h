@@ -1,0 +1,33 @@
+// What the matcher asks of a file's bytes for the size and MD5 criteria. The scan's own
+// implementation reads the file; one that already holds the bytes may answer from them.
+#pragma once
+
+#include <memory>
+
+#include "text/text.h"
+
+namespace murvane {
+
+struct Md5Outcome {
+    Text hex;              // 32 lower-case hex digits; empty when the file could not be read
+    bool stopped = false;  // abandoned for a stop request: the scan is over
+};
+
+// One file's bytes, held from the moment their size is known until they are hashed, so that
+// the file is opened once for both.
+class FileContent {
+  public:
+    virtual ~FileContent() = default;
+    virtual long long Size() const = 0;
+    // May take long for a large file; it keeps the window's events flowing meanwhile.
+    virtual Md5Outcome Md5() = 0;
+};
+
+class ContentHasher {
+  public:
+    virtual ~ContentHasher() = default;
+    // None unless the path leads to a regular file that can be opened for reading.
+    virtual std::unique_ptr<FileContent> Open(const Text& path) = 0;
+};
+
+}  // namespace murvane

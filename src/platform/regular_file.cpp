@@ -1,0 +1,23 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace murvane {
+
+int OpenRegularFile(const Text& path, long long& size) {
+    if (path.empty() || path.find('\0') != Text::npos) return -1;
+    // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<long long>(info.st_size);
+    return fd;
+}
+
+}  // namespace murvane
