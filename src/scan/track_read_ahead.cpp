@@ -73,12 +73,14 @@ std::optional<Text> TrackReadAhead::ClaimDirectory() {
 
 // Files in turn come first: the walk waits for them now, and only for them.
 void TrackReadAhead::Serve() {
-    LegacyTextConverter legacyText(codePage_);
-    const TagTables tables{tables_.id3v1GenreNames, tables_.wmaAttributeNames, legacyText};
+    // Made at the first file: opening a converter costs more than a warm scan's read, and in a
+    // warm scan the readers never read.
+    std::optional<LegacyTextConverter> legacyText;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (FileWorkAvailable()) {
-            ReadFile(lock, tables);
+            if (!legacyText) legacyText.emplace(codePage_);
+            ReadFile(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText});
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
             WarmDirectory(*dir, wanted_);
