@@ -4,7 +4,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/event_bindings.h"
 #include "qt_test_support.h"
+#include "state/app_state.h"
 #include "ui/qt/qt_form.h"
 
 using murvane::Control;
@@ -68,6 +70,39 @@ void QtListBenchmark::selectAllAndReadTheSelection() {
         selected = form.SelectedRows(kList).size();
     }
     QCOMPARE(selected, std::size_t{kRows});
+}
+
+// One title found 20 000 times, every copy with a twin, listed in the main list; a click on its
+// row fills the detail list with auto-select on, as the user's click does.
+void QtListBenchmark::openAGroupOfTwentyThousandFiles() {
+    constexpr int kFiles = 20000;
+    murvane::AppState state;
+    murvane::QtForm form;
+    murvane::EventBindings bindings(state, form);
+    form.RaiseCreated();
+    form.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.Window()));
+    murvane::DuplicateGroup group;
+    group.title = "A song title of ordinary length";
+    group.artist = "An artist";
+    for (int i = 0; i < kFiles; ++i) {
+        group.paths.push_back("/home/someone/Music/Library " + std::to_string(i % 100) +
+                              "/An album of the usual kind/" + std::to_string(i) +
+                              " - A song title of ordinary length.mp3");
+        state.match.scannedFiles[group.paths.back()] = {std::nullopt, group.artist, i > 0};
+    }
+    state.match.groupTable.Append(std::move(group));
+    const int row = form.AppendRow(Control::超级列表框_主);
+    form.SetCell(Control::超级列表框_主, row, 1, "A song title of ordinary length");
+    QCoreApplication::processEvents();
+    QTableView& mainList = MainList(form);
+    const QRect firstRow = mainList.visualRect(mainList.model()->index(0, 1));
+    QBENCHMARK_ONCE {
+        QTest::mouseClick(mainList.viewport(), Qt::LeftButton, {}, firstRow.center());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(form.RowCount(Control::超级列表框_辅), kFiles);
+    QCOMPARE(form.RowTick(Control::超级列表框_辅, kFiles - 1), 1);
 }
 
 QTEST_MAIN(QtListBenchmark)

@@ -1,4 +1,5 @@
-// How the report lists cope with many rows: filling, scrolling, selecting and reading back.
+// How the report lists cope with many rows: filling, scrolling, selecting and reading back, and
+// opening one very large group in the detail list.
 // Run by hand (see bench/README.md); it is no pass/fail test.
 #pragma once
 
@@ -11,4 +12,5 @@ class QtListBenchmark : public QObject {
     void fillAHundredThousandRows();
     void scrollThroughAHundredThousandRows();
     void selectAllAndReadTheSelection();
+    void openAGroupOfTwentyThousandFiles();
 };

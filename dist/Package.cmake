@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://murvane.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialog texts (buttons of message boxes) in Chinese, loaded when present.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Debian's own packages: owned by root, modes 0755/0644 whatever the build tree's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

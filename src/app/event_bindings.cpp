@@ -2,6 +2,7 @@
 
 #include "reactions/disposal_options.h"
 #include "reactions/disposal_requests.h"
+#include "reactions/disposal_results.h"
 #include "reactions/review_lists.h"
 #include "reactions/scan_control.h"
 #include "reactions/window_reactions.h"
@@ -53,6 +54,7 @@ constexpr Binding kBindings[] = {
 EventBindings::EventBindings(AppState& state, Form& form, FileOperations& files,
                              DisposalPacing pacing)
     : disposal_(DisposalSharedOf(state), form, files, pacing), app_{state, form, disposal_} {
+    disposal_.SetReports(this);
     form.SetEvents(this);
 }
 
@@ -71,6 +73,12 @@ void EventBindings::OnEvent(Control control, FormEvent event, int column) {
             return;
         }
     }
+}
+
+void EventBindings::Disposed(const DisposalReport& report) {
+    app_.form.Post([this, alive = std::weak_ptr<bool>(alive_), report] {
+        if (alive.lock()) ShowDisposalResult(app_, report);
+    });
 }
 
 void EventBindings::OnClosing() {

@@ -1,6 +1,8 @@
 // The binding of every reaction to the one control event that runs it.
 #pragma once
 
+#include <memory>
+
 #include "platform/file_operations.h"
 #include "reactions/app_context.h"
 #include "review/disposal_worker.h"
@@ -9,7 +11,7 @@
 
 namespace murvane {
 
-class EventBindings : public FormEvents {
+class EventBindings : public FormEvents, public DisposalReports {
   public:
     // Registers itself as the form's event receiver for its lifetime.
     EventBindings(AppState& state, Form& form, FileOperations& files, DisposalPacing pacing = {});
@@ -23,12 +25,16 @@ class EventBindings : public FormEvents {
     // running disposal finishes its current file and is waited for, before the controls they
     // write to are destroyed.
     void OnClosing() override;
+    // From the worker's thread: the detail list shows the outcome once the UI thread is free.
+    void Disposed(const DisposalReport& report) override;
 
   private:
     // The file system of the program itself; tests hand in their own.
     PosixFileOperations fileSystem_;
     DisposalWorker disposal_;
     AppContext app_;
+    // Reports posted to the UI thread find the bindings gone when the program is ending.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace murvane

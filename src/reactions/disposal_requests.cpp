@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "reactions/disposal_results.h"
 #include "reactions/review_lists.h"
 #include "review/disposal_worker.h"
 
@@ -12,7 +13,9 @@ namespace {
 using enum Control;
 
 // The request carries what the scan knew of the path; the worker checks the file against it.
+// A file already deleted or moved is not asked for again: the attempt could only fail.
 void RequestDisposal(AppContext& app, const Text& path) {
+    if (AlreadyDisposed(app, path)) return;
     DisposalRequest request{path, std::nullopt, false};
     if (const ScannedFile* scanned = FindScanned(app.state.match, path)) {
         request.scanned = scanned->stamp;

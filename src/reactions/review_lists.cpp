@@ -1,5 +1,7 @@
 #include "reactions/review_lists.h"
 
+#include "reactions/disposal_results.h"
+
 namespace murvane {
 namespace {
 
@@ -13,7 +15,11 @@ const Text& ArtistOf(const MatchState& match, const DuplicateGroup& group, const
     return scanned != nullptr ? scanned->artist : group.artist;
 }
 
-void AppendDetailRows(Form& form, const MatchState& match, const DuplicateGroup& group) {
+// The path column is too narrow for most paths: the whole one shows as the row's tooltip, or
+// what became of the file when the disposal has dealt with it.
+void AppendDetailRows(AppContext& app, const DuplicateGroup& group) {
+    Form& form = app.form;
+    const MatchState& match = app.state.match;
     for (std::size_t i = 0; i < group.paths.size(); ++i) {
         const Text& path = group.paths[i];
         const int row = form.AppendRow(kDetailList);
@@ -21,6 +27,7 @@ void AppendDetailRows(Form& form, const MatchState& match, const DuplicateGroup&
         form.SetCell(kDetailList, row, 1, group.title);
         form.SetCell(kDetailList, row, 2, ArtistOf(match, group, path));
         form.SetCell(kDetailList, row, 3, path);
+        if (!ShowKnownOutcome(app, row, path)) form.SetRowTooltip(kDetailList, row, path);
     }
 }
 
@@ -38,16 +45,18 @@ void ShowGroupFiles(AppContext& app) {
     const Text key = form.Cell(kMainList, form.FirstSelectedRow(kMainList), 1);
     const MatchState& match = app.state.match;
     for (int position : match.groupTable.AllWithTitle(key)) {
-        AppendDetailRows(form, match, match.groupTable.At(position));
+        AppendDetailRows(app, match.groupTable.At(position));
     }
 
     // Auto-select ticks only the files that have a twin: the first file of every distinct
-    // recording stays on disk.
+    // recording stays on disk. Files the disposal has dealt with are not chosen again.
     if (form.Tick(Control::选择框3) == 1) {
         const int rows = form.RowCount(kDetailList);
         for (int row = 0; row < rows; ++row) {
-            if (HasTwin(match, form.Cell(kDetailList, row, 3)))
+            if (form.StateOfRow(kDetailList, row) == RowState::Listed &&
+                HasTwin(match, form.Cell(kDetailList, row, 3))) {
                 form.SetRowTick(kDetailList, row, 1);
+            }
         }
     }
 }

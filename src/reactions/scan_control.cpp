@@ -80,6 +80,7 @@ void StartScan(AppContext& app) {
     app.state.matchOptions = MatchOptions{};
     ResetScanState(app.state.match);
     app.state.DisposedCount = 0;
+    app.state.disposalOutcomes.clear();
     app.state.matchOptions = SnapshotOptions(form);
 
     Text directory = form.GetText(Control::编辑框1);

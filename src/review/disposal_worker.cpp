@@ -72,8 +72,8 @@ void DisposalWorker::Run() {
 
 void DisposalWorker::Dispose(const DisposalRequest& request) {
     form_.SetPane(kTaskPane, " 正在处理：" + request.path);
-    if (shared_.DeleteMode == 1) Count(Delete(request));
-    if (shared_.MoveMode == 1) Count(Move(request));
+    if (shared_.DeleteMode == 1) Conclude(request.path, DisposalAction::Delete, Delete(request));
+    if (shared_.MoveMode == 1) Conclude(request.path, DisposalAction::Move, Move(request));
 }
 
 // A file that changed since the scan is not the one the user chose: it is left alone.
@@ -95,12 +95,14 @@ DisposalResult DisposalWorker::Move(const DisposalRequest& request) const {
     return {Refusal::None, MoveFile(files_, request.path, *directory + FileNameOf(request.path))};
 }
 
-void DisposalWorker::Count(const DisposalResult& result) {
+void DisposalWorker::Conclude(const Text& path, DisposalAction action,
+                              const DisposalResult& result) {
     if (result.Ok()) {
         ++shared_.DisposedCount;
     } else {
         form_.SetPane(kFailuresPane, NumberText(PaneNumber(form_.Pane(kFailuresPane)) + 1));
     }
+    if (reports_ != nullptr) reports_->Disposed({path, action, result});
 }
 
 void DisposalWorker::Pause(std::chrono::milliseconds duration) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/file_operations.h"
+#include "review/disposal_report.h"
 #include "review/disposal_result.h"
 #include "review/disposal_shared.h"
 #include "ui/form.h"
@@ -28,6 +29,9 @@ class DisposalWorker {
     DisposalWorker(const DisposalWorker&) = delete;
     DisposalWorker& operator=(const DisposalWorker&) = delete;
 
+    // Where the outcome of every path goes; set before the first request, or never.
+    void SetReports(DisposalReports* reports) { reports_ = reports; }
+
     // Called on the UI thread by a request whose append found no worker running (DisposalBusy
     // is already 1): clears the stop flag, pauses, and starts the worker thread.
     void StartDisposalWorker();
@@ -41,7 +45,7 @@ class DisposalWorker {
     bool StillAsScanned(const DisposalRequest& request) const;
     DisposalResult Delete(const DisposalRequest& request) const;
     DisposalResult Move(const DisposalRequest& request) const;
-    void Count(const DisposalResult& result);
+    void Conclude(const Text& path, DisposalAction action, const DisposalResult& result);
     // Sleeps, unless the program is shutting down.
     void Pause(std::chrono::milliseconds duration);
 
@@ -49,6 +53,7 @@ class DisposalWorker {
     Form& form_;
     FileOperations& files_;
     DisposalPacing pacing_;
+    DisposalReports* reports_ = nullptr;
     std::thread thread_;
     std::mutex pauseMutex_;
     std::condition_variable pauseEnded_;

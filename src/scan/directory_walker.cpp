@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include "platform/path.h"
+#include "platform/pseudo_file_system.h"
 
 namespace murvane {
 
@@ -13,6 +14,7 @@ bool NameEndsInKind(const Text& name, const char* kind) {
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     if (const auto id = IdentityOf(dir); id && !enteredDirectories_.insert(*id).second) return;
+    if (IsPseudoFileSystem(dir)) return;
     host_.EnteringDirectory(dir);
 
     DirectorySearch search;
@@ -59,15 +61,16 @@ void DirectoryWalker::HandOver(const Text& path) {
     host_.MatchFile(path, stamp);
 }
 
-// Second pass: directories whose names hold no full stop, each walked completely before the
-// next one. Every level adds at least two bytes to the path, and a directory whose path is
+// Second pass: directories, each walked completely before the next one. A name starting with a
+// full stop is a hidden directory and stays unvisited; elsewhere in a name ("Vol.2") a full stop
+// means nothing. Every level adds at least two bytes to the path, and a directory whose path is
 // longer than the system accepts cannot be listed, so the recursion stays a few thousand levels
 // deep at most.
 void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& search) {
     auto entry = search.Start(dir, attribute::kDirectory);
     if (entry) AnnounceSubdirectories(dir, *entry, search.Unvisited());
     for (; entry && !host_.StopRequested(); entry = search.Next()) {
-        if (entry->name.find('.') != Text::npos) continue;
+        if (entry->name.front() == '.') continue;
         Text subdirectory = dir + entry->name;
         WalkDirectory(subdirectory);
     }
@@ -76,7 +79,7 @@ void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& sear
 // A name the listing does not tell the kind of may still lead to a directory.
 void DirectoryWalker::AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
                                              std::span<const ListedName> rest) {
-    const auto enterable = [](const Text& name) { return name.find('.') == Text::npos; };
+    const auto enterable = [](const Text& name) { return !name.empty() && name.front() != '.'; };
     std::vector<Text> dirs;
     if (enterable(first.name)) dirs.push_back(dir + first.name + kPathSeparator);
     for (const ListedName& listed : rest) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <atomic>
+#include <unordered_map>
 #include <vector>
 
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "platform/tag_code_page.h"
+#include "state/disposal_outcome.h"
 #include "state/disposal_queue.h"
 #include "state/disposal_target.h"
 #include "text/text.h"
@@ -36,6 +38,8 @@ class AppState {
     DisposalTarget moveTarget;
     std::atomic<int> DisposalStopFlag{0};
     std::atomic<int> DisposalBusy{0};
+    // By path, since the current scan started; UI thread only.
+    std::unordered_map<Text, DisposalOutcome> disposalOutcomes;
 };
 
 }  // namespace murvane

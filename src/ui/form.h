@@ -2,6 +2,7 @@
 // The Qt form owns the real widgets; the headless form holds plain data for tests and the CLI.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "text/text.h"
@@ -28,6 +29,10 @@ class FormEvents {
     // lifecycle uses it to wind down what is running before the controls go away.
     virtual void OnClosing() = 0;
 };
+
+// How a report-list row is drawn: as listed, as a file the disposal has dealt with (grey), or as
+// one it failed on (the list's red, marked).
+enum class RowState { Listed, Done, Failed };
 
 enum class MessageKind { OkError, YesNoInfo };
 enum class MessageAnswer { Ok, Yes, No };
@@ -64,6 +69,11 @@ class Form {
     virtual void SetRowTick(Control list, int row, int ticked) = 0;
     virtual int FirstSelectedRow(Control list) const = 0;           // -1 when none
     virtual std::vector<int> SelectedRows(Control list) const = 0;  // ascending
+    // A new row is Listed, with no tooltip of its own.
+    virtual RowState StateOfRow(Control list, int row) const = 0;
+    virtual void SetRowState(Control list, int row, RowState state) = 0;
+    virtual Text RowTooltip(Control list, int row) const = 0;
+    virtual void SetRowTooltip(Control list, int row, const Text& text) = 0;
 
     // Status bar panes 0..18; other indices are ignored (and read empty). Any thread.
     virtual Text Pane(int index) const = 0;
@@ -76,6 +86,9 @@ class Form {
 
     // Lets the window handle every pending event, running reactions nested in the caller.
     virtual void ProcessPendingEvents() = 0;
+    // Runs `task` on the UI thread among its pending events, after those already pending; any
+    // thread may post. A task still pending when the form goes away never runs.
+    virtual void Post(std::function<void()> task) = 0;
     virtual void FocusMainWindow() = 0;
 
     // The window's own set-up, done once when it has been created.

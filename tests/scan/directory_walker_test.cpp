@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,22 +92,59 @@ TEST(DirectoryWalker, HandsOverNamesByTheirLastThreeBytes) {
     }
 }
 
-TEST(DirectoryWalker, ListsFilesBeforeSubdirectoriesAndSkipsNamesWithAFullStop) {
+TEST(DirectoryWalker, ListsFilesBeforeSubdirectoriesAndSkipsOnlyHiddenDirectories) {
     TempDir tree;
     tree.Write("b.mp3");
     tree.Write("a sub/inner/deep.mp3");
     tree.Write("a sub/one.mp3");
     tree.Write("z sub/two.mp3");
-    tree.Write("Album.2003/hidden-away.mp3");
-    tree.Write(".hidden/also-away.mp3");
+    tree.Write("Album.2003/in.mp3");
+    tree.Write("Greatest Hits Vol. 2/in.mp3");
+    tree.Write("Vol.2/in.mp3");
+    tree.Write("a.b.c/in.mp3");
+    tree.Write("trailing./in.mp3");
+    tree.Write(".hidden/away.mp3");
+    tree.Write("..two/away.mp3");
     tree.Write(".dotfile.mp3");
     tree.Write("Hits MP3/inside.mp3");
     tree.Write("y.mp3");
 
     RecordingHost host(tree.Dir());
     EXPECT_EQ(Walk(tree, host),
-              (Paths{".dotfile.mp3", "Hits MP3", "b.mp3", "y.mp3", "Hits MP3/inside.mp3",
-                     "a sub/one.mp3", "a sub/inner/deep.mp3", "z sub/two.mp3"}));
+              (Paths{".dotfile.mp3", "Hits MP3", "b.mp3", "y.mp3", "Album.2003/in.mp3",
+                     "Greatest Hits Vol. 2/in.mp3", "Hits MP3/inside.mp3", "Vol.2/in.mp3",
+                     "a sub/one.mp3", "a sub/inner/deep.mp3", "a.b.c/in.mp3", "trailing./in.mp3",
+                     "z sub/two.mp3"}));
+}
+
+// The kernel's own trees hold no music, and their links (/proc/*/cwd, /proc/*/root) lead into
+// every other tree of the machine.
+TEST(DirectoryWalker, NeverEntersAPseudoFileSystem) {
+    TempDir tree;
+    tree.Write("song.mp3");
+    fs::create_symlink("/proc", tree.Path("kernel"));
+    const bool sys = fs::is_directory("/sys");
+    if (sys) fs::create_symlink("/sys", tree.Path("devices"));
+
+    RecordingHost host(tree.Dir());
+    host.mp3 = true;
+    host.wma = true;
+    EXPECT_EQ(Walk(tree, host), Paths{"song.mp3"});
+    EXPECT_EQ(host.events, 4 + (sys ? 1 : 0)) << "only the tree's own entries are listed";
+}
+
+TEST(DirectoryWalker, NeverEntersAProcMountedInsideTheTree) {
+    if (geteuid() != 0) GTEST_SKIP() << "binding /proc needs root";
+    TempDir tree;
+    tree.Write("song.mp3");
+    fs::create_directory(tree.Path("proc"));
+    if (mount("/proc", tree.Path("proc").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "this machine refuses the bind: " << std::strerror(errno);
+    }
+    RecordingHost host(tree.Dir());
+    const Paths handed = Walk(tree, host);
+    umount2(tree.Path("proc").c_str(), MNT_DETACH);
+    EXPECT_EQ(handed, Paths{"song.mp3"});
 }
 
 TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "ui/controls.h"
 
@@ -184,6 +185,67 @@ TEST_P(FormContract, RowTicksReadOneOrZero) {
         EXPECT_EQ(form().RowTick(list, 0), 0);
     }
     EXPECT_TRUE(Events().empty());
+}
+
+// How a row is drawn and its tooltip belong to the row: they go with it, and a new row in its
+// place starts plain again.
+TEST_P(FormContract, RowStatesAndTooltipsBelongToTheirRows) {
+    for (Control list : kLists) {
+        SCOPED_TRACE(NameOf(list));
+        form().AppendRow(list);
+        form().AppendRow(list);
+        EXPECT_EQ(form().StateOfRow(list, 0), RowState::Listed);
+        EXPECT_EQ(form().RowTooltip(list, 0), "");
+        for (RowState state : {RowState::Done, RowState::Failed, RowState::Listed}) {
+            form().SetRowState(list, 1, state);
+            EXPECT_EQ(form().StateOfRow(list, 1), state);
+        }
+        for (const Text& text : kTexts) {
+            form().SetRowTooltip(list, 1, text);
+            EXPECT_EQ(form().RowTooltip(list, 1), text);
+        }
+        form().SetRowState(list, 1, RowState::Failed);
+        EXPECT_EQ(form().StateOfRow(list, 0), RowState::Listed);
+        EXPECT_EQ(form().RowTooltip(list, 0), "");
+        for (int row : kMissingRows) {
+            form().SetRowState(list, row, RowState::Done);
+            form().SetRowTooltip(list, row, "lost");
+            EXPECT_EQ(form().StateOfRow(list, row), RowState::Listed);
+            EXPECT_EQ(form().RowTooltip(list, row), "");
+        }
+        form().ClearRows(list);
+        form().AppendRow(list);
+        form().AppendRow(list);
+        EXPECT_EQ(form().StateOfRow(list, 1), RowState::Listed);
+        EXPECT_EQ(form().RowTooltip(list, 1), "");
+    }
+    for (Control control : ControlsOf(ControlKind::ReportList, false)) {
+        form().SetRowState(control, 0, RowState::Done);
+        form().SetRowTooltip(control, 0, "lost");
+        EXPECT_EQ(form().StateOfRow(control, 0), RowState::Listed);
+        EXPECT_EQ(form().RowTooltip(control, 0), "");
+    }
+    EXPECT_TRUE(Events().empty());
+}
+
+// Tasks posted from another thread run on the form's thread, in order, once it handles its
+// pending events, and not before.
+TEST_P(FormContract, PostedTasksRunOnTheFormsThreadInOrder) {
+    std::vector<int> ran;
+    std::vector<std::thread::id> threads;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) {
+            form().Post([&ran, &threads, i] {
+                ran.push_back(i);
+                threads.push_back(std::this_thread::get_id());
+            });
+        }
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty());
+    form().ProcessPendingEvents();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
 
 TEST_P(FormContract, SelectionReadsAscendingAndEndsWithTheRows) {

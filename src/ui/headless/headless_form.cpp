@@ -103,6 +103,24 @@ void HeadlessForm::SetRowTick(Control list, int row, int ticked) {
     if (Row* found = RowAt(list, row)) found->ticked = ticked ? 1 : 0;
 }
 
+RowState HeadlessForm::StateOfRow(Control list, int row) const {
+    const Row* found = RowAt(list, row);
+    return found == nullptr ? RowState::Listed : found->state;
+}
+
+void HeadlessForm::SetRowState(Control list, int row, RowState state) {
+    if (Row* found = RowAt(list, row)) found->state = state;
+}
+
+Text HeadlessForm::RowTooltip(Control list, int row) const {
+    const Row* found = RowAt(list, row);
+    return found == nullptr ? Text() : found->tooltip;
+}
+
+void HeadlessForm::SetRowTooltip(Control list, int row, const Text& text) {
+    if (Row* found = RowAt(list, row)) found->tooltip = text;
+}
+
 int HeadlessForm::FirstSelectedRow(Control list) const {
     const ListData* data = List(list);
     return data == nullptr || data->selected.empty() ? -1 : *data->selected.begin();
@@ -146,6 +164,17 @@ Text HeadlessForm::PickFolder(const Text& title) {
 void HeadlessForm::ProcessPendingEvents() {
     ++pendingEventsCalls_;
     if (pendingEventsHook_) pendingEventsHook_();
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postedMutex_);
+        tasks.swap(posted_);
+    }
+    for (const auto& task : tasks) task();
+}
+
+void HeadlessForm::Post(std::function<void()> task) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
 }
 
 void HeadlessForm::Raise(Control control, FormEvent event, int column) {

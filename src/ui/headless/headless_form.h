@@ -43,13 +43,19 @@ class HeadlessForm : public Form {
     void SetRowTick(Control list, int row, int ticked) override;
     int FirstSelectedRow(Control list) const override;
     std::vector<int> SelectedRows(Control list) const override;
+    RowState StateOfRow(Control list, int row) const override;
+    void SetRowState(Control list, int row, RowState state) override;
+    Text RowTooltip(Control list, int row) const override;
+    void SetRowTooltip(Control list, int row, const Text& text) override;
 
     Text Pane(int index) const override;
     void SetPane(int index, const Text& text) override;
 
     MessageAnswer ShowMessage(const Text& text, const Text& title, MessageKind kind) override;
     Text PickFolder(const Text& title) override;
+    // Runs the hook, then the tasks posted so far.
     void ProcessPendingEvents() override;
+    void Post(std::function<void()> task) override;
     void FocusMainWindow() override { ++focusRequests_; }
     void SetWindowOuterSize(int width, int height) override { outerSize_ = {width, height}; }
     void UseColourScheme(int scheme) override { colourScheme_ = scheme; }
@@ -87,6 +93,8 @@ class HeadlessForm : public Form {
     struct Row {
         std::array<Text, kListColumns> cells;
         int ticked = 0;
+        RowState state = RowState::Listed;
+        Text tooltip;
     };
     struct ListData {
         std::vector<Row> rows;
@@ -112,6 +120,8 @@ class HeadlessForm : public Form {
     std::deque<MessageAnswer> answers_;
     std::deque<Text> folders_;
     std::function<void()> pendingEventsHook_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
     std::vector<ShownMessage> messages_;
     std::vector<Text> pickerTitles_;
     int pendingEventsCalls_ = 0;

@@ -7,6 +7,7 @@
 #include "app/event_bindings.h"
 #include "platform/tag_code_page.h"
 #include "state/app_state.h"
+#include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
 #include "ui/qt/termination_signals.h"
 
@@ -23,6 +24,7 @@ void CloseLikeTheUser(murvane::QtForm& form) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    murvane::InstallChineseQtTexts(application);
     murvane::AppState state;
     const murvane::CodePageChoice codePage = murvane::ChooseTagCodePage();
     if (!codePage.problem.empty()) std::cerr << "murvane: " << codePage.problem << '\n';

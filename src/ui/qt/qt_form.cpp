@@ -177,6 +177,24 @@ std::vector<int> QtForm::SelectedRows(Control list) const {
     return view == nullptr ? std::vector<int>() : view->SelectedRows();
 }
 
+RowState QtForm::StateOfRow(Control list, int row) const {
+    const ReportListView* view = List(list);
+    return view == nullptr ? RowState::Listed : view->Model().State(row);
+}
+
+void QtForm::SetRowState(Control list, int row, RowState state) {
+    if (ReportListView* view = List(list)) view->Model().SetState(row, state);
+}
+
+Text QtForm::RowTooltip(Control list, int row) const {
+    const ReportListView* view = List(list);
+    return view == nullptr ? Text() : view->Model().Tooltip(row);
+}
+
+void QtForm::SetRowTooltip(Control list, int row, const Text& text) {
+    if (ReportListView* view = List(list)) view->Model().SetTooltip(row, text);
+}
+
 Text QtForm::Pane(int index) const {
     return controls_.statusBar->Pane(index);
 }
@@ -207,6 +225,11 @@ void QtForm::ProcessPendingEvents() {
     if (sinceEventsHandled_.isValid() && sinceEventsHandled_.elapsed() < kEventSliceMs) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     sinceEventsHandled_.start();
+}
+
+// Queued on the window, the task goes with it when the window is destroyed before it ran.
+void QtForm::Post(std::function<void()> task) {
+    QMetaObject::invokeMethod(window_.get(), std::move(task), Qt::QueuedConnection);
 }
 
 void QtForm::FocusMainWindow() {

@@ -1,6 +1,7 @@
 // The real window: a Form over Qt widgets. It runs on the UI thread; only Pane, SetPane and
 // GetText may be called from another thread (the disposal worker), and they never wait for the
-// UI thread: they use locked copies of the texts and queue their widget updates.
+// UI thread: they use locked copies of the texts and queue their widget updates. Post may be
+// called from any thread as well.
 #pragma once
 
 #include <QElapsedTimer>
@@ -45,6 +46,10 @@ class QtForm : public Form {
     void SetRowTick(Control list, int row, int ticked) override;
     int FirstSelectedRow(Control list) const override;
     std::vector<int> SelectedRows(Control list) const override;
+    RowState StateOfRow(Control list, int row) const override;
+    void SetRowState(Control list, int row, RowState state) override;
+    Text RowTooltip(Control list, int row) const override;
+    void SetRowTooltip(Control list, int row, const Text& text) override;
 
     Text Pane(int index) const override;
     void SetPane(int index, const Text& text) override;
@@ -52,6 +57,7 @@ class QtForm : public Form {
     MessageAnswer ShowMessage(const Text& text, const Text& title, MessageKind kind) override;
     Text PickFolder(const Text& title) override;
     void ProcessPendingEvents() override;
+    void Post(std::function<void()> task) override;
     void FocusMainWindow() override;
     void SetWindowOuterSize(int width, int height) override;
     void UseColourScheme(int scheme) override;

@@ -1,5 +1,8 @@
 #include "ui/qt/report_list_model.h"
 
+#include <QBrush>
+#include <QFont>
+
 #include "ui/qt/qt_text.h"
 
 namespace murvane {
@@ -53,6 +56,30 @@ void ReportListModel::SetTick(int row, int ticked) {
     emit dataChanged(changed, changed, {Qt::CheckStateRole});
 }
 
+RowState ReportListModel::State(int row) const {
+    return Exists(row) ? rows_[static_cast<std::size_t>(row)].state : RowState::Listed;
+}
+
+void ReportListModel::SetState(int row, RowState state) {
+    if (!Exists(row)) return;
+    rows_[static_cast<std::size_t>(row)].state = state;
+    RowChanged(row, {Qt::ForegroundRole, Qt::FontRole});
+}
+
+Text ReportListModel::Tooltip(int row) const {
+    return Exists(row) ? rows_[static_cast<std::size_t>(row)].tooltip : Text();
+}
+
+void ReportListModel::SetTooltip(int row, const Text& text) {
+    if (!Exists(row)) return;
+    rows_[static_cast<std::size_t>(row)].tooltip = text;
+    RowChanged(row, {Qt::ToolTipRole});
+}
+
+void ReportListModel::RowChanged(int row, const QList<int>& roles) {
+    emit dataChanged(index(row, 0), index(row, kListColumns - 1), roles);
+}
+
 int ReportListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Rows();
 }
@@ -61,15 +88,44 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kListColumns;
 }
 
+// A row the disposal dealt with is greyed; one it failed on keeps the list's colour, in bold.
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Exists(index.row())) return {};
-    if (role == Qt::DisplayRole) {
-        return ToShownQString(Cell(index.row(), index.column()), legacyText_);
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            return ToShownQString(row.cells[static_cast<std::size_t>(index.column())], legacyText_);
+        case Qt::CheckStateRole:
+            if (index.column() != kTickColumn) return {};
+            return static_cast<int>(row.ticked ? Qt::Checked : Qt::Unchecked);
+        case Qt::ToolTipRole:
+            return row.tooltip.empty() ? QVariant() : QVariant(ShownTooltip(row.tooltip));
+        case Qt::ForegroundRole:
+            return row.state == RowState::Done ? QVariant(QBrush(kDoneColour)) : QVariant();
+        case Qt::FontRole:
+            if (row.state != RowState::Failed) return {};
+            {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+        default:
+            return {};
     }
-    if (role == Qt::CheckStateRole && index.column() == kTickColumn) {
-        return static_cast<int>(Tick(index.row()) ? Qt::Checked : Qt::Unchecked);
+}
+
+// A tooltip joins the program's own words with a path in whatever bytes the disk gave it, each on
+// lines of their own: every line is shown by itself.
+QString ReportListModel::ShownTooltip(const Text& tooltip) const {
+    QStringList lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = tooltip.find('\n', start);
+        lines << ToShownQString(tooltip.substr(start, end - start), legacyText_);
+        if (end == Text::npos) break;
+        start = end + 1;
     }
-    return {};
+    return lines.join(u'\n');
 }
 
 // Only the user's click on a row's check box comes through here.

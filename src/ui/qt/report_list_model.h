@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <array>
 #include <vector>
 
 #include "platform/legacy_text.h"
 #include "text/text.h"
 #include "ui/controls.h"
+#include "ui/form.h"
 
 namespace murvane {
 
@@ -24,6 +26,10 @@ class ReportListModel : public QAbstractTableModel {
     void SetCell(int row, int column, const Text& text);
     int Tick(int row) const;
     void SetTick(int row, int ticked);
+    RowState State(int row) const;
+    void SetState(int row, RowState state);
+    Text Tooltip(int row) const;
+    void SetTooltip(int row, const Text& text);
     // Shows cells that are not UTF-8 converted by `legacyText`, which must outlive the model.
     void ShowLegacyTextWith(LegacyTextConverter& legacyText) { legacyText_ = &legacyText; }
 
@@ -38,10 +44,15 @@ class ReportListModel : public QAbstractTableModel {
     struct Row {
         std::array<Text, kListColumns> cells;
         bool ticked = false;
+        RowState state = RowState::Listed;
+        Text tooltip;
     };
     static constexpr int kTickColumn = 0;
+    static constexpr QColor kDoneColour{128, 128, 128};
 
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
+    void RowChanged(int row, const QList<int>& roles);
+    QString ShownTooltip(const Text& tooltip) const;
     const std::array<ColumnSpec, kListColumns>& columns_;
     std::vector<Row> rows_;
     LegacyTextConverter* legacyText_ = nullptr;

@@ -1,12 +1,17 @@
 #include "qt_dialogs_test.h"
 
-#include <QFileDialog>
+#include <QDialog>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "qt_test_support.h"
+#include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/folder_picker.h"
 #include "ui/qt/qt_form.h"
 
@@ -15,19 +20,30 @@ using murvane::MessageAnswer;
 using murvane::MessageKind;
 using murvane::Text;
 
+// The program speaks Chinese in Qt's own texts as well; the system may lack the translations.
+void QtDialogsTest::initTestCase() {
+    chineseQtTexts_ = murvane::InstallChineseQtTexts(*QCoreApplication::instance());
+}
+
 void QtDialogsTest::messageBoxes_data() {
     QTest::addColumn<bool>("yesNo");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("answer");
-    QTest::newRow("error, OK") << false << int(QMessageBox::Ok) << int(MessageAnswer::Ok);
-    QTest::newRow("question, Yes") << true << int(QMessageBox::Yes) << int(MessageAnswer::Yes);
-    QTest::newRow("question, No") << true << int(QMessageBox::No) << int(MessageAnswer::No);
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("error, OK") << false << int(QMessageBox::Ok) << int(MessageAnswer::Ok)
+                               << QStringList{Q("确定")};
+    QTest::newRow("question, Yes") << true << int(QMessageBox::Yes) << int(MessageAnswer::Yes)
+                                   << QStringList{Q("是(&Y)"), Q("否(&N)")};
+    QTest::newRow("question, No") << true << int(QMessageBox::No) << int(MessageAnswer::No)
+                                  << QStringList{Q("是(&Y)"), Q("否(&N)")};
 }
 
 void QtDialogsTest::messageBoxes() {
     QFETCH(bool, yesNo);
     QFETCH(int, press);
     QFETCH(int, answer);
+    QFETCH(QStringList, captions);
+    QStringList shownCaptions;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -39,6 +55,7 @@ void QtDialogsTest::messageBoxes() {
         text = box.text();
         icon = box.icon();
         buttons = box.standardButtons();
+        for (QAbstractButton* button : box.buttons()) shownCaptions << button->text();
         modality = box.windowModality();
         QAbstractButton* button = box.button(QMessageBox::StandardButton(press));
         frame = PixelAt(*button, {button->width() / 2, 0});
@@ -55,38 +72,171 @@ void QtDialogsTest::messageBoxes() {
                             : QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(frame, kOliveFrame);
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qt_zh_CN.qm")) {
+        QSKIP("Qt's Chinese translations (qt6-translations-l10n) are not installed");
+    }
+    QVERIFY(chineseQtTexts_);
+    shownCaptions.sort();
+    captions.sort();
+    QCOMPARE(shownCaptions, captions);
 }
 
-void QtDialogsTest::folderPicker_data() {
-    QTest::addColumn<QString>("choose");  // empty: cancel
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("a folder") << "temp"
-                              << "temp";
-    QTest::newRow("the root") << "/"
-                              << "/";
-    QTest::newRow("cancel") << ""
-                            << "";
-}
+namespace {
 
-void QtDialogsTest::folderPicker() {
-    QFETCH(QString, choose);
-    QFETCH(QString, expected);
-    QTemporaryDir temp;
-    if (choose == "temp") choose = temp.path();
-    if (expected == "temp") expected = temp.path();
-    QString title;
-    WhenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
-        title = dialog.windowTitle();
-        if (choose.isEmpty()) {
-            dialog.reject();
-            return;
+// A home of its own, with an XDG desktop folder named as a Chinese system names it.
+struct PickerHome {
+    PickerHome() {
+        QDir(home.path()).mkpath(Q("桌面"));
+        QDir(home.path()).mkpath("Music/CD 10");
+        QDir(home.path()).mkpath("Music/CD 2");
+        QDir(home.path()).mkpath(".config");
+        QFile dirs(home.path() + "/.config/user-dirs.dirs");
+        dirs.open(QIODevice::WriteOnly);
+        dirs.write("XDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+        dirs.close();
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    }
+    ~PickerHome() {
+        qputenv("HOME", savedHome);
+        if (savedConfig.isEmpty()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", savedConfig);
         }
-        dialog.setDirectory(choose);
-        QMetaObject::invokeMethod(&dialog, "accept");  // as the dialog's Choose button does
+    }
+    QString Path(const QString& relative = {}) const {
+        return relative.isEmpty() ? home.path() : home.path() + "/" + relative;
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    QByteArray savedConfig;
+};
+
+QTreeView& Tree(QDialog& dialog) {
+    return *dialog.findChild<QTreeView*>("folderTree");
+}
+
+QLineEdit& PathEdit(QDialog& dialog) {
+    return *dialog.findChild<QLineEdit*>("folderPath");
+}
+
+// The dialog's button with that caption; null when there is none, which ends the test.
+QPushButton* Button(QDialog& dialog, const char* caption) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == Q(caption)) return button;
+    }
+    return nullptr;
+}
+
+QStringList Children(QAbstractItemModel& model, const QModelIndex& parent, int role) {
+    if (model.canFetchMore(parent)) model.fetchMore(parent);
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        texts << model.index(row, 0, parent).data(role).toString();
+    }
+    return texts;
+}
+
+}  // namespace
+
+void QtDialogsTest::folderPickerShowsATreeFromTheDesktop() {
+    const PickerHome home;
+    QString title;
+    QStringList topLabels;
+    QStringList topPaths;
+    QStringList inHome;
+    QStringList inMusic;
+    QString shown;
+    bool modal = false;
+    WhenModalOpens<QDialog>([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        modal = dialog.windowModality() == Qt::ApplicationModal &&
+                dialog.parentWidget() == &form_->Window();
+        QAbstractItemModel& model = *Tree(dialog).model();
+        topLabels = Children(model, {}, Qt::DisplayRole);
+        topPaths = Children(model, {}, Qt::ToolTipRole);
+        inHome = Children(model, model.index(1, 0), Qt::DisplayRole);
+        inMusic = Children(
+            model, model.index(static_cast<int>(inHome.indexOf("Music")), 0, model.index(1, 0)),
+            Qt::DisplayRole);
+        Tree(dialog).setCurrentIndex(model.index(0, 0));
+        shown = PathEdit(dialog).text();
+        Button(dialog, "确定")->click();
     });
     const Text picked = form_->PickFolder("请选择目录...");
     QCOMPARE(title, Q("请选择目录..."));
+    QVERIFY(modal);
+    QCOMPARE(topLabels, (QStringList{Q("桌面"), Q("主文件夹"), Q("文件系统 /")}));
+    QCOMPARE(topPaths, (QStringList{home.Path(Q("桌面")), home.Path(), "/"}));
+    QCOMPARE(inHome, (QStringList{Q("桌面"), "Music"}));
+    QCOMPARE(inMusic, (QStringList{"CD 2", "CD 10"}));
+    QCOMPARE(shown, home.Path(Q("桌面")));
+    QCOMPARE(QString::fromStdString(picked), home.Path(Q("桌面")));
+}
+
+void QtDialogsTest::folderPickerTakesATypedPath_data() {
+    QTest::addColumn<QString>("typed");     // relative ones lie in the test's home
+    QTest::addColumn<QString>("expected");  // empty: cancelled
+    QTest::addColumn<QString>("refusal");   // what the refusal says, if there is one
+    QTest::newRow("a folder") << "@Music/CD 2"
+                              << "@Music/CD 2"
+                              << "";
+    QTest::newRow("trailing separators") << "@Music//"
+                                         << "@Music"
+                                         << "";
+    QTest::newRow("untidy") << "@Music/./CD 2/.."
+                            << "@Music"
+                            << "";
+    QTest::newRow("the root") << "/"
+                              << "/"
+                              << "";
+    QTest::newRow("missing") << "@nowhere"
+                             << "" << Q("目录不存在");
+    QTest::newRow("a file") << "@.config/user-dirs.dirs"
+                            << "" << Q("这不是一个目录");
+    QTest::newRow("relative") << "Music"
+                              << "" << Q("完整路径");
+    QTest::newRow("nothing") << ""
+                             << "" << Q("请选择一个目录");
+    QTest::newRow("cancel") << "-"
+                            << ""
+                            << "";
+}
+
+void QtDialogsTest::folderPickerTakesATypedPath() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(QString, refusal);
+    const PickerHome home;
+    typed.replace("@", home.Path() + "/");
+    expected.replace("@", home.Path() + "/");
+    QString refused;
+    WhenModalOpens<QDialog>([&](QDialog& dialog) {
+        if (typed == "-") {
+            Button(dialog, "取消")->click();
+            return;
+        }
+        PathEdit(dialog).setText(typed);
+        WhenModalOpens<QMessageBox>(
+            [&](QMessageBox& box) {
+                refused = box.text();
+                box.accept();
+            },
+            &dialog);
+        Button(dialog, "确定")->click();
+        if (dialog.isVisible()) dialog.reject();
+    });
+    const Text picked = form_->PickFolder("请选择目录...");
     QCOMPARE(QString::fromStdString(picked), expected);
+    if (refusal.isEmpty()) {
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    } else {
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+    }
 }
 
 void QtDialogsTest::folderPathText_data() {

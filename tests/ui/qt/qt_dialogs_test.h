@@ -7,10 +7,15 @@ class QtDialogsTest : public FormFixture {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void messageBoxes_data();
     void messageBoxes();
-    void folderPicker_data();
-    void folderPicker();
+    void folderPickerShowsATreeFromTheDesktop();
+    void folderPickerTakesATypedPath_data();
+    void folderPickerTakesATypedPath();
     void folderPathText_data();
     void folderPathText();
+
+  private:
+    bool chineseQtTexts_ = false;
 };

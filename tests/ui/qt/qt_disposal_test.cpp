@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include <QFont>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -127,11 +129,10 @@ void QtDisposalTest::processTickedMovesIntoTheChosenDirectory() {
     QVERIFY(QDir().mkpath(target));
     ScanTheTree();
     WhenADialogOpens([target](QWidget* dialog) {
-        auto* picker = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(picker != nullptr);
-        picker->setDirectory(target);
-        picker->findChild<QLineEdit*>()->setText(target);
-        QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+        auto* path = dialog->findChild<QLineEdit*>("folderPath");
+        QVERIFY(path != nullptr);
+        path->setText(target);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     Press("选择框_自动移动");
     QCOMPARE(form_->GetText(Control::编辑框2), target.toStdString() + "/");
@@ -144,6 +145,52 @@ void QtDisposalTest::processTickedMovesIntoTheChosenDirectory() {
     QVERIFY(!QFile::exists(tree_->filePath("c/track.wma")));
     QVERIFY(QFile::exists(target + "/track.wma"));
     QCOMPARE(form_->Pane(14), Text("1"));
+}
+
+// One copy is rewritten after the scan: it is not the file the user chose, and is left alone.
+void QtDisposalTest::theDetailListShowsWhatBecameOfEachCopy() {
+    ScanTheTree();
+    ClickMainRow(0);
+    const Text dir = tree_->path().toStdString() + "/";
+    QFile changed(tree_->filePath("c/song copy.mp3"));
+    QVERIFY(changed.open(QIODevice::Append));
+    changed.write("more");
+    changed.close();
+
+    Press("按钮_处理一项");
+    WaitForTheWorker();
+    auto* list = qobject_cast<QAbstractItemView*>(FindControl(form_->Window(), "超级列表框_辅"));
+    QVERIFY(list != nullptr);
+    const QAbstractItemModel& model = *list->model();
+    QTRY_COMPARE(form_->StateOfRow(Control::超级列表框_辅, 2), murvane::RowState::Failed);
+    QVERIFY(!QFile::exists(tree_->filePath("b/song.mp3")));
+    QVERIFY(QFile::exists(tree_->filePath("c/song copy.mp3")));
+    QCOMPARE(form_->Pane(14), Text("1"));
+    QCOMPARE(form_->Pane(18), Text("1"));
+    const QString pathOf[] = {QString::fromStdString(dir + "a/song.mp3"),
+                              QString::fromStdString(dir + "b/song.mp3"),
+                              QString::fromStdString(dir + "c/song copy.mp3")};
+    const QString tooltips[] = {pathOf[0], QString("已删除：") + pathOf[1],
+                                QString("删除失败：文件已改变\n") + pathOf[2]};
+    const QColor grey(128, 128, 128);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(form_->RowTick(Control::超级列表框_辅, row), 0);
+        for (int column = 0; column < 4; ++column) {
+            const QModelIndex cell = model.index(row, column);
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tooltips[row]);
+            QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color() == grey, row == 1);
+            QCOMPARE(cell.data(Qt::FontRole).value<QFont>().bold(), row == 2);
+        }
+    }
+    // The failed row keeps the list's red; the done one is drawn grey.
+    const QPoint doneText = list->visualRect(model.index(1, 0)).center();
+    QCOMPARE(list->palette().color(QPalette::Text), QColor(255, 0, 0));
+    const QImage drawn = list->viewport()->grab().toImage();
+    bool anyGrey = false;
+    for (int x = 0; x < drawn.width(); ++x) {
+        anyGrey = anyGrey || drawn.pixelColor(x, doneText.y()) == grey;
+    }
+    QVERIFY(anyGrey);
 }
 
 void QtDisposalTest::processAllAsksAndDeletesEveryCopyButTheFirst() {

@@ -27,6 +27,7 @@ class QtDisposalTest : public QObject {
 
     void processTickedDeletesTheAutoSelectedCopies();
     void processTickedMovesIntoTheChosenDirectory();
+    void theDetailListShowsWhatBecameOfEachCopy();
     void processAllAsksAndDeletesEveryCopyButTheFirst();
 
   private:

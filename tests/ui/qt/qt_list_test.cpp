@@ -112,6 +112,13 @@ void QtListTest::cellsKeepTheirBytes() {
     QCOMPARE(form_->Cell(Control::超级列表框_辅, row, 3), text);
     const QTableView* view = ListView(form_->Window(), "超级列表框_辅");
     QCOMPARE(view->model()->index(row, 3).data().toString(), shown);
+
+    // A tooltip puts the program's words on a line before the path: each line reads on its own.
+    const Text tooltip = "删除失败：权限不够\n" + text;
+    form_->SetRowTooltip(Control::超级列表框_辅, row, tooltip);
+    QCOMPARE(form_->RowTooltip(Control::超级列表框_辅, row), tooltip);
+    QCOMPARE(view->model()->index(row, 1).data(Qt::ToolTipRole).toString(),
+             Q("删除失败：权限不够\n") + shown);
 }
 
 void QtListTest::rowsOutsideTheListReadEmpty() {

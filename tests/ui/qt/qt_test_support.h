@@ -63,10 +63,11 @@ inline QColor PixelAt(QWidget& widget, QPoint point) {
     return widget.grab().toImage().pixelColor(point * widget.devicePixelRatio());
 }
 
-// Runs `answer` on the modal dialog of type T as soon as it is open.
+// Runs `answer` on the modal dialog of type T as soon as it is open. A watch given an owner
+// ends with it, whether or not such a dialog opened.
 template <typename T>
-void WhenModalOpens(std::function<void(T&)> answer) {
-    auto* poll = new QTimer;
+void WhenModalOpens(std::function<void(T&)> answer, QObject* owner = nullptr) {
+    auto* poll = new QTimer(owner);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {

@@ -1,0 +1,142 @@
+#include "reactions/disposal_results.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "reactions/disposal_reason.h"
+#include "review/review_fixture.h"
+#include "support/scripted_faults.h"
+#include "support/temp_dir.h"
+
+namespace murvane {
+namespace {
+
+using enum Control;
+using testing::Fault;
+using testing::ScriptedFaults;
+using testing::TempDir;
+
+TEST(DisposalReason, SaysWhyInTheUsersWords) {
+    const struct {
+        DisposalResult result;
+        Text reason;
+    } cases[] = {
+        {{Refusal::OnlyCopy, {}}, "只剩这一份，不删除"},
+        {{Refusal::FileChanged, {}}, "文件已改变"},
+        {{Refusal::NoTarget, {}}, "目标目录无效"},
+        {{Refusal::None, FileResult::Failed(FileStep::CopyName, EEXIST)}, "目标已存在"},
+        {{Refusal::None, FileResult::Failed(FileStep::Delete, EACCES)}, "权限不够"},
+        {{Refusal::None, FileResult::Failed(FileStep::Delete, EPERM)}, "权限不够"},
+        {{Refusal::None, FileResult::Failed(FileStep::Delete, ENOENT)}, "文件不存在"},
+        {{Refusal::None, FileResult::Failed(FileStep::CopyWrite, ENOSPC)}, "磁盘已满"},
+        {{Refusal::None, FileResult::Failed(FileStep::Rename, EXDEV)}, "不能跨文件系统移动"},
+        {{Refusal::None, FileResult::Failed(FileStep::CopyRead, ENOTTY)}, std::strerror(ENOTTY)},
+        {{Refusal::None, FileResult::Done()}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisposalReason(c.result), c.reason) << c.result.file.error;
+    }
+}
+
+// A real disposal through the window's bindings: the second deletion fails for want of
+// permission, and the group's first file, which has no twin, is refused if it is asked for.
+class DisposalResultsTest : public ::testing::Test {
+  protected:
+    DisposalResultsTest() {
+        window_.AddGroup("A", {first_, second_, third_});
+        window_.AddGroup("B", {"/elsewhere", third_});  // the same path shown in two groups
+        window_.AddMainRow("A");
+        window_.form_.SelectRows(超级列表框_主, {0});
+        window_.form_.ClickList(超级列表框_主);
+    }
+
+    HeadlessForm& form() { return window_.form_; }
+
+    // Presses 处理 and lets the UI thread take in what the worker reported.
+    void Process() {
+        form().Click(按钮_处理一项);
+        window_.WaitUntilIdle();
+        form().ProcessPendingEvents();
+    }
+
+    std::vector<RowState> States() {
+        std::vector<RowState> states;
+        for (int row = 0; row < form().RowCount(超级列表框_辅); ++row) {
+            states.push_back(form().StateOfRow(超级列表框_辅, row));
+        }
+        return states;
+    }
+
+    TempDir tree_;
+    const Text first_ = tree_.Write("1.mp3", "a");
+    const Text second_ = tree_.Write("2.mp3", "b");
+    const Text third_ = tree_.Write("3.mp3", "c");
+    ScriptedFaults faults_{{Fault{FileStep::Delete, 1, EACCES}}};
+    PosixFileOperations files_{&faults_};
+    testing::ReviewWindow window_{files_};
+};
+
+TEST_F(DisposalResultsTest, RowsShowWhatBecameOfTheirFiles) {
+    ASSERT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_) << "the whole path, before anything";
+    Process();
+
+    EXPECT_TRUE(std::filesystem::exists(second_));
+    EXPECT_FALSE(std::filesystem::exists(third_));
+    EXPECT_EQ(form().Pane(18), "1");
+    EXPECT_EQ(form().Pane(14), "1");
+    EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(States(),
+              (std::vector<RowState>{RowState::Listed, RowState::Failed, RowState::Done}));
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_);
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 1), "删除失败：权限不够\n" + second_);
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 2), "已删除：" + third_);
+}
+
+TEST_F(DisposalResultsTest, PressingAgainRetriesOnlyWhatFailed) {
+    Process();
+    form().SetRowTick(超级列表框_辅, 1, 1);
+    form().SetRowTick(超级列表框_辅, 2, 1);  // the deleted one, ticked again by hand
+    Process();
+
+    EXPECT_FALSE(std::filesystem::exists(second_));
+    EXPECT_EQ(form().Pane(18), "1") << "no attempt on the file already deleted";
+    EXPECT_EQ(form().Pane(14), "2");
+    EXPECT_EQ(States(), (std::vector<RowState>{RowState::Listed, RowState::Done, RowState::Done}));
+}
+
+TEST_F(DisposalResultsTest, ARebuiltListStillShowsTheOutcomesAndTicksNoneOfThem) {
+    Process();
+    form().ClearRows(超级列表框_辅);
+    form().ClickList(超级列表框_主);
+
+    EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(States(),
+              (std::vector<RowState>{RowState::Listed, RowState::Failed, RowState::Done}));
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 2), "已删除：" + third_);
+}
+
+TEST_F(DisposalResultsTest, EveryRowShowingThePathIsMarked) {
+    const auto report = [this](const DisposalReport& sent) {
+        window_.bindings_.Disposed(sent);
+        form().ProcessPendingEvents();
+    };
+    for (const Text& path : {Text("/elsewhere"), third_}) {
+        const int row = form().AppendRow(超级列表框_辅);
+        form().SetCell(超级列表框_辅, row, 3, path);
+        form().SetRowTick(超级列表框_辅, row, 1);
+    }
+    report({third_, DisposalAction::Move, {Refusal::None, FileResult::Done()}});
+    EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(form().StateOfRow(超级列表框_辅, 4), RowState::Done);
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 4), "已移走：" + third_);
+
+    // A later failure on a file already gone says nothing new about it.
+    report({third_, DisposalAction::Delete, {Refusal::FileChanged, {}}});
+    EXPECT_EQ(form().StateOfRow(超级列表框_辅, 2), RowState::Done);
+    EXPECT_EQ(form().StateOfRow(超级列表框_辅, 4), RowState::Done);
+}
+
+}  // namespace
+}  // namespace murvane
