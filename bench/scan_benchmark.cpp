@@ -1,24 +1,29 @@
 // Times the window's scan, run headless exactly as the start button runs it, against the least
-// any scan must do: open every accepted file, read the bytes the tag readers need, close it.
+// any scan must do: open every music file, read the pages the tag readers read, close it, on 1,
+// 16 and 64 threads. The four alternate within each run so that all see the same machine.
 //
-//   murvane_scan_benchmark DIR [RUNS]
+//   murvane_scan_benchmark DIR [RUNS]     cold (page cache dropped before each, as root) and warm
+//   murvane_scan_benchmark --plain DIR    the simple loop alone (list, then open, read the first
+//                                         4 KiB and the last 128 bytes, close), to time as a
+//                                         whole process
 //
-// Prints the median of RUNS (default 5) for both, their ratio, files per second, the peak
-// resident memory of the process, and how long a stop request took to end the walk.
-#include <fcntl.h>
+// Prints medians, the ratios to the scan, files per second, the peak resident memory and how
+// long a stop press took to end the walk, cold and warm.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/event_bindings.h"
+#include "read_plan.h"
 #include "ui/headless/headless_form.h"
 
 namespace {
@@ -30,69 +35,24 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// `work` returns the seconds it took by its own clock.
-double MedianSeconds(int runs, const std::function<double()>& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) times.push_back(work());
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 double TimeOf(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return Seconds(Clock::now() - start);
 }
 
-bool EndsWith(const std::string& name, const char* upper, const char* lower) {
-    if (name.size() < 3) return false;
-    const std::string tail = name.substr(name.size() - 3);
-    return tail == upper || tail == lower;
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
-// The bytes of an ID3v2 tag (header and body), or of an ASF Header Object, or else the 128
-// bytes of an ID3v1 block.
-void ReadWhatTheReadersNeed(const std::string& path, bool wma, std::vector<char>& buffer) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    std::array<unsigned char, 30> head{};
-    const ssize_t got = read(fd, head.data(), head.size());
-    std::size_t size = 0;
-    if (wma && got >= 24) {
-        for (int i = 7; i >= 0; --i) size = size * 256 + head[16 + static_cast<std::size_t>(i)];
-    } else if (!wma && got >= 10 && head[0] == 'I' && head[1] == 'D' && head[2] == '3') {
-        size = 10 + ((head[6] & 0x7Fu) << 21 | (head[7] & 0x7Fu) << 14 | (head[8] & 0x7Fu) << 7 |
-                     (head[9] & 0x7Fu));
-    }
-    if (size > head.size()) {
-        buffer.resize(std::min<std::size_t>(size, 1 << 24));
-        if (pread(fd, buffer.data(), buffer.size(), 0) < 0) buffer.clear();
-    } else if (!wma) {
-        buffer.resize(128);
-        if (lseek(fd, -128, SEEK_END) >= 0 && read(fd, buffer.data(), 128) < 0) buffer.clear();
-    }
-    close(fd);
+bool CanDropCaches() {
+    return geteuid() == 0 && std::ofstream("/proc/sys/vm/drop_caches").good();
 }
 
-std::size_t BaselineScan(const std::filesystem::path& root) {
-    std::size_t files = 0;
-    std::vector<char> buffer;
-    for (auto it = std::filesystem::recursive_directory_iterator(root);
-         it != std::filesystem::recursive_directory_iterator(); ++it) {
-        const auto& entry = *it;
-        const std::string name = entry.path().filename().string();
-        // The scan enters no directory whose name holds a full stop.
-        if (entry.is_directory() && name.find('.') != std::string::npos) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const bool mp3 = EndsWith(name, "MP3", "mp3");
-        const bool wma = EndsWith(name, "WMA", "wma");
-        if (!(mp3 || wma) || !entry.is_regular_file()) continue;
-        ReadWhatTheReadersNeed(entry.path().string(), wma, buffer);
-        ++files;
-    }
-    return files;
+void DropCaches() {
+    sync();
+    std::ofstream("/proc/sys/vm/drop_caches") << "3\n";
 }
 
 struct ScanResult {
@@ -116,7 +76,8 @@ ScanResult WindowScan(const std::string& dir, const std::function<void(HeadlessF
     return {state.match.FilesSeenCount, state.match.DuplicateCount, seconds};
 }
 
-// Presses stop after a thousand files and measures until the walk has returned.
+// Presses stop after a thousand entries and measures until the start button's reaction has
+// returned, the readers joined.
 double StopLatencySeconds(const std::string& dir) {
     Clock::time_point pressed;
     bool done = false;
@@ -130,32 +91,77 @@ double StopLatencySeconds(const std::string& dir) {
     return done ? Seconds(Clock::now() - pressed) : 0.0;
 }
 
+struct Contender {
+    const char* name;
+    std::function<void()> run;
+};
+
+// Runs every contender once per round, in turn, and returns each one's median.
+std::map<std::string, double> AlternatingMedians(const std::vector<Contender>& contenders, int runs,
+                                                 bool cold) {
+    std::map<std::string, std::vector<double>> times;
+    for (int run = 0; run < runs; ++run) {
+        for (const Contender& contender : contenders) {
+            if (cold) DropCaches();
+            times[contender.name].push_back(TimeOf(contender.run));
+        }
+    }
+    std::map<std::string, double> medians;
+    for (const auto& [name, series] : times) medians[name] = Median(series);
+    return medians;
+}
+
+void Report(const char* label, const std::map<std::string, double>& medians, std::size_t files,
+            double stopSeconds) {
+    const double scan = medians.at("scan");
+    std::printf("%s: scan %.3f s (%.0f files/s)\n", label, scan, static_cast<double>(files) / scan);
+    for (const char* loop : {"loop x1", "loop x16", "loop x64"}) {
+        std::printf("%s: %-8s %.3f s, scan / loop %.2f\n", label, loop, medians.at(loop),
+                    scan / medians.at(loop));
+    }
+    std::printf("%s: stop after 1000 entries: scan returned %.1f ms after the press\n", label,
+                stopSeconds * 1000);
+}
+
+int PlainLoop(const std::string& dir) {
+    return bench::SimpleLoop(dir) > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--plain") return PlainLoop(argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: murvane_scan_benchmark DIR [RUNS]\n");
+        std::fprintf(stderr, "usage: murvane_scan_benchmark DIR [RUNS] | --plain DIR\n");
         return 2;
     }
     const std::string dir = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    const std::size_t files = BaselineScan(dir);  // also warms the cache
-    ScanResult result{};
-    const double baseline = MedianSeconds(runs, [&] { return TimeOf([&] { BaselineScan(dir); }); });
-    const double scan = MedianSeconds(runs, [&] {
-        result = WindowScan(dir, {});
-        return result.seconds;
-    });
-    const double stop = StopLatencySeconds(dir);
+    const std::vector<bench::FileReads> plan = bench::MakeReadPlan(dir);  // also warms the cache
+    const std::vector<Contender> contenders = {
+        {"scan", [&] { WindowScan(dir, {}); }},
+        {"loop x1", [&] { bench::ReplayReadPlan(plan, 1); }},
+        {"loop x16", [&] { bench::ReplayReadPlan(plan, 16); }},
+        {"loop x64", [&] { bench::ReplayReadPlan(plan, 64); }},
+    };
+
+    const ScanResult result = WindowScan(dir, {});
+    std::printf("files %zu (matched %d, duplicates %d), %d runs\n", plan.size(), result.files,
+                result.duplicates, runs);
+    if (CanDropCaches()) {
+        const auto cold = AlternatingMedians(contenders, runs, true);
+        DropCaches();
+        Report("cold", cold, plan.size(), StopLatencySeconds(dir));
+    } else {
+        std::printf("cold: skipped: needs root\n");
+    }
+    Report("warm", AlternatingMedians(contenders, runs, false), plan.size(),
+           StopLatencySeconds(dir));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("files %zu (matched %d, duplicates %d)\n", files, result.files, result.duplicates);
-    std::printf("scan median %.3f s, baseline median %.3f s, ratio %.2f\n", scan, baseline,
-                scan / baseline);
-    std::printf("scan %.0f files/s; peak resident memory %.1f MiB\n",
-                static_cast<double>(files) / scan, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::printf("stop after 1000 entries: walk returned %.3f ms after the press\n", stop * 1000);
+    std::printf("peak resident memory of this process %.1f MiB\n",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

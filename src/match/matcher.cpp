@@ -29,7 +29,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
     const Text fileName = FileNameOf(path);
     view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
-    const TrackInfo info = readTrack_(path);
+    const TrackInfo info = readTrack_(path, stamp);
     CriterionValues values{fileName, TrimBlanks(info.title), TrimBlanks(info.artist), {}, {}};
     if (!ReadContent(path, stamp, values)) return;
     const bool hasTwin = HasTwin(CombinedKey(values), stamp);

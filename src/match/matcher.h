@@ -10,6 +10,7 @@
 #include "match/match_state.h"
 #include "match/match_view.h"
 #include "platform/content_hasher.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tags/track_info.h"
 #include "text/text.h"
@@ -20,7 +21,9 @@ namespace murvane {
 // ".../" and the file name.
 Text ProgressText(const Text& path);
 
-using TrackReader = std::function<TrackInfo(const Text& path)>;
+// Reads the record of the file at `path`, whose stamp the walk took just before handing it over.
+using TrackReader =
+    std::function<TrackInfo(const Text& path, const std::optional<FileStamp>& stamp)>;
 
 class Matcher {
   public:

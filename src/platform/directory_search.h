@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/file_identity.h"
@@ -57,6 +58,10 @@ class DirectorySearch {
     // The next accepted entry; none when the listing is exhausted or none is open.
     std::optional<DirectoryEntry> Next();
     void Close();
+
+    // The listed names that Next has not reached yet, in the order it will reach them, before
+    // any filter: what is coming, for a caller that wants to prepare for it.
+    std::span<const ListedName> Unvisited() const { return std::span(names_).subspan(position_); }
 
   private:
     int AttributesOfListed(const ListedName& listed, FileId& id) const;

@@ -1,12 +1,14 @@
 #include "platform/file_identity.h"
 
-#include <sys/stat.h>
-
 namespace murvane {
 
 std::optional<FileStamp> StampOf(const Text& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampOf(info);
+}
+
+FileStamp StampOf(const struct stat& info) {
     constexpr std::int64_t kNsPerSecond = 1'000'000'000;
     return FileStamp{
         FileId{info.st_dev, info.st_ino}, static_cast<long long>(info.st_size),

@@ -1,6 +1,7 @@
 // Who a file is and what state it was in: the disposal acts only on the very file the scan saw.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <compare>
@@ -38,5 +39,8 @@ struct FileStamp {
 
 // The stamp of what the path leads to, links followed; none when it cannot be examined.
 std::optional<FileStamp> StampOf(const Text& path);
+
+// The stamp that a stat or fstat gave.
+FileStamp StampOf(const struct stat& info);
 
 }  // namespace murvane

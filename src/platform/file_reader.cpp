@@ -1,5 +1,7 @@
 #include "platform/file_reader.h"
 
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,10 @@ bool FileReader::Open(const Text& path) {
     const int fd = OpenRegularFile(path, size);
     if (fd < 0) return false;
     fd_ = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) stamp_ = StampOf(info);
+    firstRead_ = true;
+    waitedForDisk_ = false;
     Attach(size);
     bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
     buffer_ = TakeBuffer();
@@ -59,6 +65,7 @@ bool FileReader::Open(const Text& path) {
 void FileReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    stamp_ = {};
     Detach();
     GiveBack(std::move(buffer_));
     bufferSize_ = 0;
@@ -95,8 +102,23 @@ std::size_t FileReader::FromBuffer(long long offset, std::span<unsigned char> ou
 
 bool FileReader::FillBuffer(long long offset) {
     bufferStart_ = offset;
-    bufferLength_ = ReadAt(offset, {buffer_.get(), bufferSize_});
+    bufferLength_ = FirstReadAt(offset, {buffer_.get(), bufferSize_});
     return bufferLength_ > 0;
+}
+
+// The first read asks only for bytes already in memory, so that the caller learns for free
+// whether the file was cold; when they are not, it reads them as any other read does.
+std::size_t FileReader::FirstReadAt(long long offset, std::span<unsigned char> out) {
+    if (!firstRead_) return ReadAt(offset, out);
+    firstRead_ = false;
+    iovec part{out.data(), out.size()};
+    ssize_t got = -1;
+    do {
+        got = ::preadv2(fd_, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(out.size())) return out.size();
+    waitedForDisk_ = got < 0 && errno == EAGAIN;
+    return ReadAt(offset, out);
 }
 
 long long FileReader::CountZeros(long long from, long long stop) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/byte_source.h"
+#include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -20,15 +21,24 @@ class FileReader final : public ByteSource {
     bool Open(const Text& path);
     void Close();
 
+    // What the open descriptor led to when it was opened: the bytes read are of this file.
+    const FileStamp& Stamp() const { return stamp_; }
+    // Whether the first read had to wait for the disk: its bytes were not in memory.
+    bool WaitedForDisk() const { return waitedForDisk_; }
+
   private:
     std::size_t Fetch(long long offset, std::span<unsigned char> out) override;
     long long CountZeros(long long from, long long stop) override;
 
     std::size_t FromBuffer(long long offset, std::span<unsigned char> out) const;
     bool FillBuffer(long long offset);
+    std::size_t FirstReadAt(long long offset, std::span<unsigned char> out);
     std::size_t ReadAt(long long offset, std::span<unsigned char> out) const;
 
     int fd_ = -1;
+    FileStamp stamp_;
+    bool firstRead_ = true;
+    bool waitedForDisk_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t bufferSize_ = 0;
     long long bufferStart_ = 0;

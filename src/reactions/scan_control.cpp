@@ -4,15 +4,17 @@
 #include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
 #include "scan/directory_walker.h"
+#include "scan/track_read_ahead.h"
 #include "tags/read_track_info.h"
 #include "ui/panes.h"
 
 namespace murvane {
 namespace {
 
-TrackInfo ReadTrack(const AppState& state, LegacyTextConverter& legacyText, const Text& path) {
-    return ReadTrackInfo(path,
-                         TagTables{state.Id3v1GenreNames, state.WmaAttributeNames, legacyText});
+TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
+    return [mp3 = options.wantMp3 == 1, wma = options.wantWma == 1](const Text& name) {
+        return (mp3 && NameEndsInKind(name, "MP3")) || (wma && NameEndsInKind(name, "WMA"));
+    };
 }
 
 // The walk's view of the running program.
@@ -22,6 +24,8 @@ class ScanHost : public WalkHost {
         : app_(app),
           view_(app.form),
           legacyText_(app.state.TagCodePage),
+          readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
+                     app.state.TagCodePage, ReadAheadShape{}, WantedNames(app.state.matchOptions)),
           // Between two slices of a large file the window runs its events as between files.
           hasher_([this] {
               ProcessPendingEvents();
@@ -29,8 +33,8 @@ class ScanHost : public WalkHost {
           }),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
-              [&state = app.state, &legacyText = legacyText_](const Text& path) {
-                  return ReadTrack(state, legacyText, path);
+              [this](const Text& path, const std::optional<FileStamp>& stamp) {
+                  return readAhead_.Take(path, stamp);
               },
               hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
@@ -40,11 +44,17 @@ class ScanHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
         matcher_.MatchFile(path, stamp);
     }
+    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectDirectories(const std::vector<Text>& dirs) override {
+        readAhead_.ExpectDirectories(dirs);
+    }
+    void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
 
   private:
     AppContext& app_;
     FormMatchView view_;
     LegacyTextConverter legacyText_;
+    TrackReadAhead readAhead_;  // its readers end before the scan returns, however it ends
     FileContentHasher hasher_;
     Matcher matcher_;
 };

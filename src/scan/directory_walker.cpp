@@ -1,5 +1,7 @@
 #include "scan/directory_walker.h"
 
+#include <dirent.h>
+
 #include "platform/path.h"
 #include "platform/pseudo_file_system.h"
 
@@ -13,6 +15,7 @@ void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     if (const auto id = IdentityOf(dir); id && !enteredDirectories_.insert(*id).second) return;
     if (IsPseudoFileSystem(dir)) return;
+    host_.EnteringDirectory(dir);
 
     DirectorySearch search;
     MatchMusicFiles(dir);
@@ -24,15 +27,32 @@ void DirectoryWalker::WalkDirectory(Text& dir) {
 // request is seen at once.
 void DirectoryWalker::MatchMusicFiles(const Text& dir) {
     DirectorySearch search;
-    for (auto entry = search.Start(dir, attribute::kAnyEntry); entry; entry = search.Next()) {
+    auto entry = search.Start(dir, attribute::kAnyEntry);
+    if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
+    for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
         if (entry->name.back() == '.') continue;  // "." and ".."
-        const bool mp3 = host_.WantMp3() && NameEndsInKind(entry->name, "MP3");
-        const bool wma = host_.WantWma() && NameEndsInKind(entry->name, "WMA");
-        if (mp3 || wma) HandOver(dir + entry->name);
+        if (IsWantedMusic(entry->name)) HandOver(dir + entry->name);
     }
     search.Close();
+}
+
+bool DirectoryWalker::IsWantedMusic(const Text& name) const {
+    return (host_.WantMp3() && NameEndsInKind(name, "MP3")) ||
+           (host_.WantWma() && NameEndsInKind(name, "WMA"));
+}
+
+// By name alone: the kind of entry is known only as each is reached, and a name that turns out
+// not to be a file costs one refused open.
+void DirectoryWalker::AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
+                                         std::span<const ListedName> rest) {
+    std::vector<Text> paths;
+    if (IsWantedMusic(first.name)) paths.push_back(dir + first.name);
+    for (const ListedName& listed : rest) {
+        if (IsWantedMusic(listed.name)) paths.push_back(dir + listed.name);
+    }
+    host_.ExpectFiles(paths);
 }
 
 void DirectoryWalker::HandOver(const Text& path) {
@@ -47,12 +67,29 @@ void DirectoryWalker::HandOver(const Text& path) {
 // longer than the system accepts cannot be listed, so the recursion stays a few thousand levels
 // deep at most.
 void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& search) {
-    for (auto entry = search.Start(dir, attribute::kDirectory); entry && !host_.StopRequested();
-         entry = search.Next()) {
+    auto entry = search.Start(dir, attribute::kDirectory);
+    if (entry) AnnounceSubdirectories(dir, *entry, search.Unvisited());
+    for (; entry && !host_.StopRequested(); entry = search.Next()) {
         if (entry->name.front() == '.') continue;
         Text subdirectory = dir + entry->name;
         WalkDirectory(subdirectory);
     }
+}
+
+// A name the listing does not tell the kind of may still lead to a directory.
+void DirectoryWalker::AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
+                                             std::span<const ListedName> rest) {
+    const auto enterable = [](const Text& name) { return !name.empty() && name.front() != '.'; };
+    std::vector<Text> dirs;
+    if (enterable(first.name)) dirs.push_back(dir + first.name + kPathSeparator);
+    for (const ListedName& listed : rest) {
+        const bool maybeDirectory =
+            listed.type == DT_DIR || listed.type == DT_LNK || listed.type == DT_UNKNOWN;
+        if (maybeDirectory && enterable(listed.name)) {
+            dirs.push_back(dir + listed.name + kPathSeparator);
+        }
+    }
+    host_.ExpectDirectories(dirs);
 }
 
 }  // namespace murvane

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/directory_search.h"
 #include "text/text.h"
@@ -20,6 +21,13 @@ class WalkHost {
     virtual bool WantWma() const = 0;
     // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
     virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) = 0;
+    // The paths that the walk of one directory may hand over next, in the order it would. Some
+    // may never come: a stop, a file reached before by another path, one that is not a file.
+    virtual void ExpectFiles(const std::vector<Text>& /*paths*/) {}
+    // The subdirectories (each ending in the separator) that the walk may enter next, in order,
+    // each with everything below it before the next and before those announced earlier.
+    virtual void ExpectDirectories(const std::vector<Text>& /*dirs*/) {}
+    virtual void EnteringDirectory(const Text& /*dir*/) {}
 };
 
 // One walker serves one scan: it remembers the directories it entered and the files it handed
@@ -35,8 +43,13 @@ class DirectoryWalker {
 
   private:
     void MatchMusicFiles(const Text& dir);
+    bool IsWantedMusic(const Text& name) const;
+    void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
+                            std::span<const ListedName> rest);
     void HandOver(const Text& path);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
+    void AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
+                                std::span<const ListedName> rest);
 
     WalkHost& host_;
     std::unordered_set<FileId, FileIdHash> enteredDirectories_;

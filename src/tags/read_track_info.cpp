@@ -34,12 +34,17 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
 }  // namespace
 
 TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
+    return ReadStampedTrack(path, tables).info;
+}
+
+StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables) {
     const TagKind kind = KindOf(path);
     if (kind == TagKind::None) return {};
     // One open serves both ID3 readers of an MP3 file.
     FileReader file;
     if (!file.Open(path)) return {};
-    return ReadKind(kind, file, tables);
+    TrackInfo info = ReadKind(kind, file, tables);
+    return {std::move(info), file.Stamp(), file.WaitedForDisk()};
 }
 
 TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {

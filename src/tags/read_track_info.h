@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/byte_source.h"
+#include "platform/file_identity.h"
 #include "tags/track_info.h"
 
 namespace murvane {
@@ -9,6 +12,18 @@ namespace murvane {
 // ID3v2 and then, when that gave no title, ID3v1 for MP3; the ASF header for WMA. Never fails:
 // a file that cannot be read gives a record with every field empty.
 TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables);
+
+// A record with the stamp of the file its bytes came from; no stamp when the file could not be
+// opened.
+struct StampedTrack {
+    TrackInfo info;
+    std::optional<FileStamp> stamp;
+    bool waitedForDisk = false;  // its first bytes were not in memory
+};
+
+// ReadTrackInfo that also tells which file it read, so that a record read early can be checked
+// against the file at the time it is used.
+StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables);
 
 // The same over bytes that are already at hand: `name` only chooses the readers, and `source`
 // holds the file's bytes.

@@ -77,7 +77,7 @@ class MatcherTest : public ::testing::Test {
         content_.files = &tags;
         Matcher matcher(
             state_, options_, view,
-            [&tags](const Text& path) {
+            [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
                 TrackInfo info;
                 info.title = tags.at(path).title;
                 info.artist = tags.at(path).artist;

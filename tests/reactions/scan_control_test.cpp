@@ -7,12 +7,14 @@
 
 #include "app/event_bindings.h"
 #include "support/temp_dir.h"
+#include "support/thread_count.h"
 #include "ui/headless/headless_form.h"
 
 namespace murvane {
 namespace {
 
 using testing::TempDir;
+using testing::ThreadCount;
 using enum Control;
 
 constexpr int kTaskPane = 2;
@@ -95,15 +97,20 @@ TEST_F(ScanControlTest, ASecondPressStopsTheWalkAtOnce) {
     TempDir tree;
     for (int i = 0; i < 20000; ++i) tree.Write("many/" + std::to_string(i) + ".mp3");
     std::vector<Text> seen;
+    const int threadsBefore = ThreadCount();
+    int threadsDuring = 0;
     // Batches 1 to 5 are the top level's ".", "..", "many" and many's "." and ".."; batches 6
     // to 9 come before its first four files.
     form_.SetPendingEventsHook([&] {
         if (form_.PendingEventsCalls() == 10) {
             form_.Click(按钮2);
             seen = {form_.Caption(按钮2), form_.Pane(kTaskPane), form_.Pane(kFilesSeenPane)};
+            threadsDuring = ThreadCount();
         }
     });
     StartScanOf(tree.Path().string());
+    EXPECT_GT(threadsDuring, threadsBefore) << "the files ahead were being read";
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "no reader outlives the scan";
 
     EXPECT_EQ(seen, (std::vector<Text>{"开始", " 已停止工作!", "4"}));
     EXPECT_EQ(form_.Pane(kFilesSeenPane), "4") << "no file is matched after the stop";
@@ -143,8 +150,10 @@ TEST_F(ScanControlTest, ClosingTheWindowStopsTheScan) {
     form_.SetPendingEventsHook([&] {
         if (form_.PendingEventsCalls() == 5) form_.Close();
     });
+    const int threadsBefore = ThreadCount();
     StartScanOf(tree.Path().string());
     EXPECT_EQ(state_.match.FilesSeenCount, 2);
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "no reader outlives the scan";
 }
 
 // What has no bytes to read (a directory named like a song, an empty file's neighbour that

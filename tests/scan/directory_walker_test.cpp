@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unordered_map>
 
 #include "support/temp_dir.h"
 
@@ -36,7 +37,12 @@ class RecordingHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& /*stamp*/) override {
         ASSERT_EQ(path.rfind(root_, 0), 0u) << path;
         handed.push_back(path.substr(root_.size()));
+        const auto found = announced.find(path);
+        announcedAt.push_back(found == announced.end() ? -1 : found->second);
         if (onMatch) onMatch();
+    }
+    void ExpectFiles(const std::vector<Text>& paths) override {
+        for (const Text& path : paths) announced.emplace(path, static_cast<long>(announced.size()));
     }
 
     bool mp3 = true;
@@ -46,6 +52,8 @@ class RecordingHost : public WalkHost {
     std::function<void(int)> onEvents;
     std::function<void()> onMatch;
     std::vector<Text> handed;
+    std::unordered_map<Text, long> announced;  // each path with its place among the announced
+    std::vector<long> announcedAt;             // where each handed path stood, or -1
 
   private:
     Text root_;
@@ -137,6 +145,22 @@ TEST(DirectoryWalker, NeverEntersAProcMountedInsideTheTree) {
     const Paths handed = Walk(tree, host);
     umount2(tree.Path("proc").c_str(), MNT_DETACH);
     EXPECT_EQ(handed, Paths{"song.mp3"});
+}
+
+TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {
+    TempDir tree;
+    const Text original = tree.Write("a.mp3");
+    fs::create_symlink(original, tree.Path("b.mp3"));  // announced, never handed over
+    tree.Write("c.wma");
+    tree.Write("d.txt");
+    tree.Write("sub/e.mp3");
+    tree.Write("sub/f.mp3");
+    tree.Write("z.mp3");
+
+    RecordingHost host(tree.Dir());
+    host.wma = true;
+    EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "c.wma", "z.mp3", "sub/e.mp3", "sub/f.mp3"}));
+    EXPECT_EQ(host.announcedAt, (std::vector<long>{0, 2, 3, 4, 5}));
 }
 
 TEST(DirectoryWalker, AppendsTheSeparatorToTheCallersText) {

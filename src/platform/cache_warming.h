@@ -1,0 +1,14 @@
+// Asks the system to bring a directory and the first page of some of its files into memory
+// without waiting for the disk: a later listing and later reads then find them there.
+#pragma once
+
+#include <functional>
+
+#include "text/text.h"
+
+namespace murvane {
+
+// `dir` ends in the separator; `wanted` picks, by name, the files whose first page to fetch.
+void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>& wanted);
+
+}  // namespace murvane

@@ -1,0 +1,110 @@
+// Reads the tags of the files the walk is about to hand over on a few threads of its own, so that
+// a cold disk is kept busy with many reads at once while the decisions stay on the walk's thread
+// and in the walk's order. From memory one thread reads faster than it could hand work to
+// others, so the readers start only once files were found not to be in memory. Idle readers list
+// the directories the walk will enter next and start the fetch of their files' first pages, so that
+// the walk does not wait for the disk between one directory and the next.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/file_identity.h"
+#include "tags/read_track_info.h"
+#include "text/text.h"
+
+namespace murvane {
+
+struct ReadAheadShape {
+    int threads = 16;
+    // How many files past the one in turn may be read: bounds the records held (pictures
+    // included) and the reads wasted when a scan stops.
+    std::size_t window = 128;
+    // How many of the directories the walk enters next may be warmed.
+    std::size_t directoryWindow = 8;
+    // The readers start once this many files in a row were not in memory when the walk's
+    // thread read them.
+    int coldReadsBeforeReaders = 2;
+};
+
+// Every call comes from one thread, the walk's. The readers are joined when the object goes,
+// whether the walk ended, was stopped or the window was closed.
+class TrackReadAhead {
+  public:
+    using NameFilter = std::function<bool(const Text& name)>;
+
+    // `tables` serve the walk's thread; each reader converts legacy text with a converter of
+    // its own for `codePage`, as a converter keeps state between calls. `wanted` picks the files
+    // worth warming in a directory announced ahead.
+    TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
+                   NameFilter wanted = {});
+    ~TrackReadAhead();
+    TrackReadAhead(const TrackReadAhead&) = delete;
+    TrackReadAhead& operator=(const TrackReadAhead&) = delete;
+
+    // Announces files in the order they will be taken; a file announced but never taken (it was
+    // skipped, or the walk stopped) only costs its read.
+    void Expect(const std::vector<Text>& paths);
+
+    // Announces the directories the walk will enter next, in order, before those announced
+    // earlier (the walk goes depth first). Entering tells which one the walk has reached.
+    void ExpectDirectories(const std::vector<Text>& dirs);
+    void Entering(const Text& dir);
+
+    // The record of `path`, whose stamp at its turn is `stamp`. A record read ahead is used only
+    // when it came from that very file, unchanged; otherwise the file is read again now.
+    TrackInfo Take(const Text& path, const std::optional<FileStamp>& stamp);
+
+    // Blocks until every announced file within the window has been read, so that a caller can
+    // know which records wait ready.
+    void WaitForReads();
+
+  private:
+    enum class JobState { Waiting, Reading, Done };
+    struct Job {
+        Text path;
+        JobState state = JobState::Waiting;
+        StampedTrack read;
+    };
+    struct DirectoryJob {
+        Text path;
+        bool claimed = false;
+    };
+
+    void Serve();
+    bool FileWorkAvailable() const;
+    std::optional<Text> ClaimDirectory();
+    void ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
+    void WaitForFront(std::unique_lock<std::mutex>& lock);
+    void DropFront();
+    void WakeAReaderIfWorkWaits();
+    TrackInfo ReadNow(const Text& path);
+
+    const TagTables tables_;
+    const Text codePage_;
+    int coldReads_ = 0;       // the walk's thread only
+    bool readersOn_ = false;  // set by the walk's thread only, under the lock
+    const ReadAheadShape shape_;
+    const NameFilter wanted_;
+    std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::condition_variable jobDone_;
+    // The front is the next file in turn; jobs before `started_` have been claimed by a reader.
+    // A deque keeps a claimed job where it is while later ones are appended.
+    std::deque<Job> jobs_;
+    std::size_t started_ = 0;
+    std::size_t reading_ = 0;
+    std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
+    int idleReaders_ = 0;
+    bool takerWaits_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> readers_;
+};
+
+}  // namespace murvane
