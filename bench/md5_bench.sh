@@ -10,14 +10,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The music files the walk takes (names ending in mp3 or wma, any case; no directory with a full
-# stop in its name is entered), those of a shared size NUL-separated into must_hash.
+# stop at the start of its name is entered), those of a shared size NUL-separated into must_hash.
 /usr/bin/python3 - "$dir" "$work/must_hash" <<'PY'
 import collections, os, stat, sys
 root, out = sys.argv[1], sys.argv[2]
 by_size = collections.defaultdict(list)
 total = 0
 for top, dirs, files in os.walk(root):
-    dirs[:] = [d for d in dirs if "." not in d]
+    dirs[:] = [d for d in dirs if not d.startswith(".")]
     for name in files:
         if name[-3:].upper() not in ("MP3", "WMA"):
             continue
