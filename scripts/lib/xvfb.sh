@@ -13,8 +13,9 @@ start_xvfb() {
     Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     started_pids="$! $started_pids"
     export DISPLAY=":$display"
+    # The socket shows before the server answers: a program started in between cannot connect.
     for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$display" ] && return 0
+        [ -e "/tmp/.X11-unix/X$display" ] && xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     echo "Xvfb did not start on $DISPLAY" >&2
