@@ -48,7 +48,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
 bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                           CriterionValues& values) {
     if (!options_.bySize && !options_.byMd5) return true;
-    const std::unique_ptr<FileContent> content = content_.Open(path);
+    const std::unique_ptr<FileContent> content = content_.Open(path, stamp);
     if (!content) return true;
     values.size = NumberText(content->Size());
     if (!options_.byMd5) return true;
@@ -72,8 +72,9 @@ bool Matcher::HashWaitingFile(long long size) {
     if (!waiting) return true;
     UnhashedFile file = std::move(*waiting);
     waiting.reset();
-    // One that changed its size since is no longer the file the scan saw, and gets no MD5.
-    const std::unique_ptr<FileContent> content = content_.Open(file.path);
+    // One that changed its size since is no longer the file the scan saw, and gets no MD5. Its
+    // stamp from the walk may be old by now: a digest made ahead is checked against a fresh one.
+    const std::unique_ptr<FileContent> content = content_.Open(file.path, StampOf(file.path));
     const Md5Outcome md5 = content && content->Size() == size ? content->Md5() : Md5Outcome{};
     if (md5.stopped) return false;
     file.values.md5 = md5.hex;

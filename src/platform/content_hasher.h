@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -26,8 +28,11 @@ class FileContent {
 class ContentHasher {
   public:
     virtual ~ContentHasher() = default;
-    // None unless the path leads to a regular file that can be opened for reading.
-    virtual std::unique_ptr<FileContent> Open(const Text& path) = 0;
+    // None unless the path leads to a regular file that can be opened for reading. `stamp` is
+    // what the path led to a moment ago, when known: an implementation that hashed that very
+    // file, unchanged, earlier may answer from its digest.
+    virtual std::unique_ptr<FileContent> Open(const Text& path,
+                                              const std::optional<FileStamp>& stamp) = 0;
 };
 
 }  // namespace murvane

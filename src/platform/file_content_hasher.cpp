@@ -2,25 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/md5_digest.h"
+#include "platform/descriptor_md5.h"
 #include "platform/regular_file.h"
 
 namespace murvane {
 namespace {
-
-// Long enough that a file of a few megabytes costs a handful of reads, short enough that even
-// from a slow disk a stop press is seen well within a tenth of a second.
-constexpr long long kSliceBytes = 1 << 20;
-
-// Bytes read into `slice`: 0 at the end, -1 on a read error.
-long long ReadSlice(int fd, unsigned char* slice, long long count) {
-    for (;;) {
-        const ssize_t got = ::read(fd, slice, static_cast<std::size_t>(count));
-        if (got >= 0 || errno != EINTR) return got;
-    }
-}
 
 class OpenFileContent final : public FileContent {
   public:
@@ -33,19 +19,10 @@ class OpenFileContent final : public FileContent {
 
     long long Size() const override { return size_; }
 
-    // The bytes up to the size seen at opening, the size the criteria compare: a file that
-    // shrank since gives what is left.
+    // The bytes up to the size seen at opening, the size the criteria compare.
     Md5Outcome Md5() override {
-        Md5Digest digest;
-        for (long long done = 0; done < size_;) {
-            if (done > 0 && !keepGoing_()) return {.hex = {}, .stopped = true};
-            const long long got = ReadSlice(fd_, slice_, std::min(kSliceBytes, size_ - done));
-            if (got < 0) return {};
-            if (got == 0) break;
-            digest.Add({slice_, static_cast<std::size_t>(got)});
-            done += got;
-        }
-        return {digest.Finish().value_or(Text())};
+        return Md5OfDescriptor(fd_, size_, {slice_, static_cast<std::size_t>(kMd5SliceBytes)},
+                               keepGoing_);
     }
 
   private:
@@ -59,9 +36,10 @@ class OpenFileContent final : public FileContent {
 
 FileContentHasher::FileContentHasher(std::function<bool()> keepGoing)
     : keepGoing_(std::move(keepGoing)),
-      slice_(std::make_unique_for_overwrite<unsigned char[]>(kSliceBytes)) {}
+      slice_(std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes)) {}
 
-std::unique_ptr<FileContent> FileContentHasher::Open(const Text& path) {
+std::unique_ptr<FileContent> FileContentHasher::Open(const Text& path,
+                                                     const std::optional<FileStamp>& /*stamp*/) {
     long long size = 0;
     const int fd = OpenRegularFile(path, size);
     if (fd < 0) return nullptr;

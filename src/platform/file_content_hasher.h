@@ -14,7 +14,8 @@ class FileContentHasher final : public ContentHasher {
     // the window; its false abandons the hash.
     explicit FileContentHasher(std::function<bool()> keepGoing);
 
-    std::unique_ptr<FileContent> Open(const Text& path) override;
+    std::unique_ptr<FileContent> Open(const Text& path,
+                                      const std::optional<FileStamp>& stamp) override;
 
   private:
     std::function<bool()> keepGoing_;

@@ -3,6 +3,8 @@
 #include "match/matcher.h"
 #include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
+#include "scan/ahead_content_hasher.h"
+#include "scan/digests_ahead.h"
 #include "scan/directory_walker.h"
 #include "scan/track_read_ahead.h"
 #include "tags/read_track_info.h"
@@ -17,6 +19,14 @@ TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
     };
 }
 
+// Hashing is work for the second core even when every byte is in memory, so a scan by MD5
+// starts its readers at once.
+ReadAheadShape ShapeFor(const MatchOptions& options) {
+    ReadAheadShape shape;
+    if (options.byMd5) shape.readersWhileWarm = 1;
+    return shape;
+}
+
 // The walk's view of the running program.
 class ScanHost : public WalkHost {
   public:
@@ -25,18 +35,18 @@ class ScanHost : public WalkHost {
           view_(app.form),
           legacyText_(app.state.TagCodePage),
           readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
-                     app.state.TagCodePage, ReadAheadShape{}, WantedNames(app.state.matchOptions)),
+                     app.state.TagCodePage, ShapeFor(app.state.matchOptions),
+                     WantedNames(app.state.matchOptions),
+                     app.state.matchOptions.byMd5 ? &digestsAhead_ : nullptr),
           // Between two slices of a large file the window runs its events as between files.
-          hasher_([this] {
-              ProcessPendingEvents();
-              return !StopRequested();
-          }),
+          hasher_([this] { return KeepHashing(); }),
+          aheadHasher_(hasher_, digestsAhead_, [this] { return KeepHashing(); }),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp) {
                   return readAhead_.Take(path, stamp);
               },
-              hasher_) {}
+              app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -51,11 +61,18 @@ class ScanHost : public WalkHost {
     void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
 
   private:
+    bool KeepHashing() {
+        ProcessPendingEvents();
+        return !StopRequested();
+    }
+
     AppContext& app_;
     FormMatchView view_;
     LegacyTextConverter legacyText_;
-    TrackReadAhead readAhead_;  // its readers end before the scan returns, however it ends
+    DigestsAhead digestsAhead_;  // the readers hash into it until they end
+    TrackReadAhead readAhead_;   // its readers end before the scan returns, however it ends
     FileContentHasher hasher_;
+    AheadContentHasher aheadHasher_;
     Matcher matcher_;
 };
 

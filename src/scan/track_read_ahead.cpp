@@ -3,19 +3,23 @@
 #include <algorithm>
 
 #include "platform/cache_warming.h"
+#include "platform/descriptor_md5.h"
 #include "platform/legacy_text.h"
 
 namespace murvane {
 
 TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
-                               NameFilter wanted)
+                               NameFilter wanted, DigestsAhead* digests)
     : tables_(tables),
       codePage_(codePage),
-      readersOn_(shape.coldReadsBeforeReaders <= 0),
+      readersAtWork_(shape.coldReadsBeforeReaders <= 0
+                         ? shape.threads
+                         : std::min(shape.readersWhileWarm, shape.threads)),
       shape_(shape),
-      wanted_(std::move(wanted)) {
+      wanted_(std::move(wanted)),
+      digests_(digests) {
     readers_.reserve(static_cast<std::size_t>(shape.threads));
-    for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this] { Serve(); });
+    for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this, i] { Serve(i); });
 }
 
 TrackReadAhead::~TrackReadAhead() {
@@ -24,6 +28,7 @@ TrackReadAhead::~TrackReadAhead() {
         stopping_ = true;
     }
     workAvailable_.notify_all();
+    putToWork_.notify_all();
     for (std::thread& reader : readers_) reader.join();
 }
 
@@ -33,7 +38,7 @@ void TrackReadAhead::Expect(const std::vector<Text>& paths) {
         const std::lock_guard lock(mutex_);
         for (const Text& path : paths) jobs_.push_back(Job{path, JobState::Waiting, {}});
     }
-    if (readersOn_) workAvailable_.notify_all();
+    if (readersAtWork_ > 0) workAvailable_.notify_all();
 }
 
 void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
@@ -44,7 +49,7 @@ void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
             directories_.push_front(DirectoryJob{*dir, false});
         }
     }
-    if (readersOn_) workAvailable_.notify_all();
+    if (readersAtWork_ > 0) workAvailable_.notify_all();
 }
 
 // The walk skips directories it entered before by another path; those announced ahead of the
@@ -57,11 +62,12 @@ void TrackReadAhead::Entering(const Text& dir) {
 }
 
 bool TrackReadAhead::FileWorkAvailable() const {
-    return readersOn_ && started_ < jobs_.size() && started_ < shape_.window;
+    return readersAtWork_ > 0 && started_ < jobs_.size() && started_ < shape_.window;
 }
 
 std::optional<Text> TrackReadAhead::ClaimDirectory() {
-    if (!readersOn_) return std::nullopt;
+    // Warming directories pays only where files are cold.
+    if (!AllReadersAtWork()) return std::nullopt;
     const std::size_t reach = std::min(directories_.size(), shape_.directoryWindow);
     for (std::size_t i = 0; i < reach; ++i) {
         if (directories_[i].claimed) continue;
@@ -72,15 +78,20 @@ std::optional<Text> TrackReadAhead::ClaimDirectory() {
 }
 
 // Files in turn come first: the walk waits for them now, and only for them.
-void TrackReadAhead::Serve() {
+void TrackReadAhead::Serve(int index) {
     // Made at the first file: opening a converter costs more than a warm scan's read, and in a
     // warm scan the readers never read.
     std::optional<LegacyTextConverter> legacyText;
+    std::unique_ptr<unsigned char[]> slice;  // made at the first file to hash
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (FileWorkAvailable()) {
+        if (index >= readersAtWork_) {
+            putToWork_.wait(lock);
+        } else if (FileWorkAvailable()) {
             if (!legacyText) legacyText.emplace(codePage_);
-            ReadFile(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText});
+            const ReadFrom file =
+                ReadFile(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText});
+            if (digests_ && file.stamp) HashDue(lock, file, slice);
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
             WarmDirectory(*dir, wanted_);
@@ -93,16 +104,34 @@ void TrackReadAhead::Serve() {
     }
 }
 
-void TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables) {
+// The job may go as soon as it is done: what the hash needs is kept apart.
+TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock,
+                                                  const TagTables& tables) {
     Job& job = jobs_[started_++];
     job.state = JobState::Reading;
     ++reading_;
     lock.unlock();
     StampedTrack read = ReadStampedTrack(job.path, tables);
     lock.lock();
+    ReadFrom file{job.path, read.stamp};
     job.read = std::move(read);
     job.state = JobState::Done;
     --reading_;
+    if (takerWaits_) jobDone_.notify_one();
+    return file;
+}
+
+// After the record is handed on, so that the walk does not wait for a hash to get its tags.
+void TrackReadAhead::HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
+                             std::unique_ptr<unsigned char[]>& slice) {
+    ++hashing_;
+    lock.unlock();
+    if (!slice) slice = std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes);
+    digests_->HashDue(file.path, *file.stamp,
+                      {slice.get(), static_cast<std::size_t>(kMd5SliceBytes)},
+                      [this] { return !stopping_; });
+    lock.lock();
+    --hashing_;
     if (takerWaits_) jobDone_.notify_one();
 }
 
@@ -123,6 +152,8 @@ void TrackReadAhead::WakeAReaderIfWorkWaits() {
 }
 
 TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
+    // A file the readers never opened still tells them that its size is taken.
+    if (digests_ && stamp) digests_->Note(path, *stamp);
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front().path != path) {
         WaitForFront(lock);
@@ -142,6 +173,7 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
     lock.unlock();
 
     if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) return ReadNow(path);
+    if (!AllReadersAtWork()) CountColdRead(read.waitedForDisk);
     return std::move(read.info);
 }
 
@@ -149,24 +181,31 @@ void TrackReadAhead::WaitForReads() {
     std::unique_lock lock(mutex_);
     takerWaits_ = true;
     jobDone_.wait(lock,
-                  [this] { return reading_ == 0 && (readers_.empty() || !FileWorkAvailable()); });
+                  [this] {
+                      return reading_ == 0 && hashing_ == 0 &&
+                             (readers_.empty() || !FileWorkAvailable());
+                  });
     takerWaits_ = false;
 }
 
-// Only the walk's thread turns the readers on, so it may look at the flag without the lock.
+// Only the walk's thread puts readers to work, so it may look at their number without the lock.
 TrackInfo TrackReadAhead::ReadNow(const Text& path) {
-    if (readersOn_ || readers_.empty()) return ReadTrackInfo(path, tables_);
+    if (AllReadersAtWork() || readers_.empty()) return ReadTrackInfo(path, tables_);
     StampedTrack read = ReadStampedTrack(path, tables_);
-    // In a row: one file just written or just played may be cold in a library that is not.
-    coldReads_ = read.waitedForDisk ? coldReads_ + 1 : 0;
-    if (coldReads_ >= shape_.coldReadsBeforeReaders) {
-        {
-            const std::lock_guard lock(mutex_);
-            readersOn_ = true;
-        }
-        workAvailable_.notify_all();
-    }
+    CountColdRead(read.waitedForDisk);
     return std::move(read.info);
+}
+
+// In a row: one file just written or just played may be cold in a library that is not.
+void TrackReadAhead::CountColdRead(bool waitedForDisk) {
+    coldReads_ = waitedForDisk ? coldReads_ + 1 : 0;
+    if (coldReads_ < shape_.coldReadsBeforeReaders) return;
+    {
+        const std::lock_guard lock(mutex_);
+        readersAtWork_ = shape_.threads;
+    }
+    putToWork_.notify_all();
+    workAvailable_.notify_all();
 }
 
 }  // namespace murvane

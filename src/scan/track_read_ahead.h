@@ -3,9 +3,11 @@
 // and in the walk's order. From memory one thread reads faster than it could hand work to
 // others, so the readers start only once files were found not to be in memory. Idle readers list
 // the directories the walk will enter next and start the fetch of their files' first pages, so that
-// the walk does not wait for the disk between one directory and the next.
+// the walk does not wait for the disk between one directory and the next. In a scan by MD5 the
+// readers also hash the files that have to be hashed, once their sizes show it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "scan/digests_ahead.h"
 #include "tags/read_track_info.h"
 #include "text/text.h"
 
@@ -28,9 +31,10 @@ struct ReadAheadShape {
     std::size_t window = 128;
     // How many of the directories the walk enters next may be warmed.
     std::size_t directoryWindow = 8;
-    // The readers start once this many files in a row were not in memory when the walk's
-    // thread read them.
+    // The readers start once this many files in a row were not in memory when they were read.
     int coldReadsBeforeReaders = 2;
+    // How many readers work before that, from the first file on.
+    int readersWhileWarm = 0;
 };
 
 // Every call comes from one thread, the walk's. The readers are joined when the object goes,
@@ -41,9 +45,10 @@ class TrackReadAhead {
 
     // `tables` serve the walk's thread; each reader converts legacy text with a converter of
     // its own for `codePage`, as a converter keeps state between calls. `wanted` picks the files
-    // worth warming in a directory announced ahead.
+    // worth warming in a directory announced ahead. With `digests` the readers hash into it the
+    // files that share their size; it must outlive this object.
     TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
-                   NameFilter wanted = {});
+                   NameFilter wanted = {}, DigestsAhead* digests = nullptr);
     ~TrackReadAhead();
     TrackReadAhead(const TrackReadAhead&) = delete;
     TrackReadAhead& operator=(const TrackReadAhead&) = delete;
@@ -61,8 +66,8 @@ class TrackReadAhead {
     // when it came from that very file, unchanged; otherwise the file is read again now.
     TrackInfo Take(const Text& path, const std::optional<FileStamp>& stamp);
 
-    // Blocks until every announced file within the window has been read, so that a caller can
-    // know which records wait ready.
+    // Blocks until every announced file within the window has been read, and hashed where that
+    // was due, so that a caller can know which records and digests wait ready.
     void WaitForReads();
 
   private:
@@ -77,33 +82,47 @@ class TrackReadAhead {
         bool claimed = false;
     };
 
-    void Serve();
+    struct ReadFrom {
+        Text path;
+        std::optional<FileStamp> stamp;
+    };
+
+    void Serve(int index);
+    bool AllReadersAtWork() const { return readersAtWork_ >= shape_.threads; }
     bool FileWorkAvailable() const;
     std::optional<Text> ClaimDirectory();
-    void ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
+    ReadFrom ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
+    void HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
+                 std::unique_ptr<unsigned char[]>& slice);
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
     TrackInfo ReadNow(const Text& path);
+    void CountColdRead(bool waitedForDisk);
 
     const TagTables tables_;
     const Text codePage_;
-    int coldReads_ = 0;       // the walk's thread only
-    bool readersOn_ = false;  // set by the walk's thread only, under the lock
+    int coldReads_ = 0;  // the walk's thread only
+    // The readers with a lower index than this work; the others wait to be put to work. Set by
+    // the walk's thread only, under the lock.
+    int readersAtWork_ = 0;
     const ReadAheadShape shape_;
     const NameFilter wanted_;
+    DigestsAhead* const digests_;
     std::mutex mutex_;
     std::condition_variable workAvailable_;
+    std::condition_variable putToWork_;
     std::condition_variable jobDone_;
     // The front is the next file in turn; jobs before `started_` have been claimed by a reader.
     // A deque keeps a claimed job where it is while later ones are appended.
     std::deque<Job> jobs_;
     std::size_t started_ = 0;
     std::size_t reading_ = 0;
+    std::size_t hashing_ = 0;
     std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
     int idleReaders_ = 0;
     bool takerWaits_ = false;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;  // also read, without the lock, by a reader hashing
     std::vector<std::thread> readers_;
 };
 

@@ -27,7 +27,8 @@ struct Tags {
 // Answers from the bytes each test gives, and keeps the order in which files were hashed.
 class FakeContent : public ContentHasher {
   public:
-    std::unique_ptr<FileContent> Open(const Text& path) override {
+    std::unique_ptr<FileContent> Open(const Text& path,
+                                      const std::optional<FileStamp>& /*stamp*/) override {
         const bool again = !opened.insert(path).second;
         const std::optional<Text>& bytes =
             again && rewritten.contains(path) ? rewritten.at(path) : files->at(path).bytes;

@@ -54,7 +54,7 @@ TEST_F(FileContentHasherTest, OnlyReadableRegularFilesCanBeOpened) {
     const Text fifo = dir_.Path("fifo.mp3").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const Text& path : {fifo, dir_.MakeDir("folder.mp3"), dir_.Path("gone.mp3").string()}) {
-        EXPECT_EQ(hasher_.Open(path), nullptr) << path;
+        EXPECT_EQ(hasher_.Open(path, std::nullopt), nullptr) << path;
     }
     const struct {
         std::string bytes;
@@ -62,7 +62,8 @@ TEST_F(FileContentHasherTest, OnlyReadableRegularFilesCanBeOpened) {
     } files[] = {{"", "d41d8cd98f00b204e9800998ecf8427e"},
                  {"abc", "900150983cd24fb0d6963f7d28e17f72"}};
     for (const auto& file : files) {
-        const std::unique_ptr<FileContent> content = hasher_.Open(dir_.Write("f.mp3", file.bytes));
+        const std::unique_ptr<FileContent> content =
+            hasher_.Open(dir_.Write("f.mp3", file.bytes), std::nullopt);
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(content->Size(), static_cast<long long>(file.bytes.size()));
         EXPECT_EQ(content->Md5().hex, file.md5);
@@ -73,16 +74,16 @@ TEST_F(FileContentHasherTest, AnUnreadableFileCannotBeOpened) {
     const Text path = dir_.Write("locked.mp3", "abc");
     std::filesystem::permissions(path, std::filesystem::perms::none);
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    EXPECT_EQ(hasher_.Open(path), nullptr);
+    EXPECT_EQ(hasher_.Open(path, std::nullopt), nullptr);
 }
 
 // What is hashed is the bytes up to the size seen at opening.
 TEST_F(FileContentHasherTest, HashesTheSizeItOpenedWith) {
     const Text path = dir_.Write("f.mp3", "abc");
-    const std::unique_ptr<FileContent> grown = hasher_.Open(path);
+    const std::unique_ptr<FileContent> grown = hasher_.Open(path, std::nullopt);
     std::ofstream(path, std::ios::binary | std::ios::app) << "def";
     EXPECT_EQ(grown->Md5().hex, "900150983cd24fb0d6963f7d28e17f72");
-    const std::unique_ptr<FileContent> shrunk = hasher_.Open(path);
+    const std::unique_ptr<FileContent> shrunk = hasher_.Open(path, std::nullopt);
     std::filesystem::resize_file(path, 3);
     EXPECT_EQ(shrunk->Md5().hex, "900150983cd24fb0d6963f7d28e17f72");
 }
@@ -91,12 +92,12 @@ TEST_F(FileContentHasherTest, PausesBetweenSlicesAndStopsWhenAsked) {
     const Text path = LargeFile(4);
     std::string bytes(static_cast<std::size_t>(4 * kSlice + 9), '\0');
     bytes.back() = 'x';
-    EXPECT_EQ(hasher_.Open(path)->Md5().hex, Md5Of(bytes));
+    EXPECT_EQ(hasher_.Open(path, std::nullopt)->Md5().hex, Md5Of(bytes));
     EXPECT_EQ(pauses_, 4) << "between the five slices";
 
     pauses_ = 0;
     stopAtPause_ = 2;
-    EXPECT_TRUE(hasher_.Open(path)->Md5().stopped);
+    EXPECT_TRUE(hasher_.Open(path, std::nullopt)->Md5().stopped);
     EXPECT_EQ(pauses_, 2) << "nothing is read after the stop";
 }
 

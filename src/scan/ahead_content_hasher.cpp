@@ -1,0 +1,55 @@
+#include "scan/ahead_content_hasher.h"
+
+namespace murvane {
+
+// A file whose digest a reader holds is not opened here at all; any other is opened at once,
+// as the plain hasher does, and hashed here unless a reader took it meanwhile.
+class AheadContentHasher::Content final : public FileContent {
+  public:
+    Content(AheadContentHasher& owner, Text path, std::optional<FileStamp> stamp, long long size,
+            std::unique_ptr<FileContent> file)
+        : owner_(owner),
+          path_(std::move(path)),
+          stamp_(stamp),
+          size_(size),
+          file_(std::move(file)) {}
+
+    long long Size() const override { return size_; }
+
+    Md5Outcome Md5() override {
+        if (stamp_) {
+            if (std::optional<Md5Outcome> ahead =
+                    owner_.digests_.Take(*stamp_, owner_.keepGoing_)) {
+                return *ahead;
+            }
+        }
+        if (!file_) file_ = owner_.files_.Open(path_, stamp_);
+        // Changed since its stamp was taken: no longer the file the scan saw.
+        if (!file_ || file_->Size() != size_) return {};
+        Md5Outcome md5 = file_->Md5();
+        if (!md5.hex.empty()) ++owner_.hashed_;
+        return md5;
+    }
+
+  private:
+    AheadContentHasher& owner_;
+    Text path_;
+    std::optional<FileStamp> stamp_;  // none: only this thread's hash will do
+    long long size_;
+    std::unique_ptr<FileContent> file_;
+};
+
+std::unique_ptr<FileContent> AheadContentHasher::Open(const Text& path,
+                                                      const std::optional<FileStamp>& stamp) {
+    if (stamp && digests_.Holds(*stamp)) {
+        return std::make_unique<Content>(*this, path, stamp, stamp->size, nullptr);
+    }
+    std::unique_ptr<FileContent> file = files_.Open(path, stamp);
+    if (!file) return nullptr;
+    const long long size = file->Size();
+    // A stamp that disagrees with what was opened describes another state of the file.
+    const std::optional<FileStamp> usable = stamp && stamp->size == size ? stamp : std::nullopt;
+    return std::make_unique<Content>(*this, path, usable, size, std::move(file));
+}
+
+}  // namespace murvane
