@@ -7,16 +7,18 @@ namespace murvane {
 class AheadContentHasher::Content final : public FileContent {
   public:
     Content(AheadContentHasher& owner, Text path, std::optional<FileStamp> stamp, long long size,
-            std::unique_ptr<FileContent> file)
+            std::unique_ptr<FileContent> file, Text ready = {})
         : owner_(owner),
           path_(std::move(path)),
           stamp_(stamp),
           size_(size),
-          file_(std::move(file)) {}
+          file_(std::move(file)),
+          ready_(std::move(ready)) {}
 
     long long Size() const override { return size_; }
 
     Md5Outcome Md5() override {
+        if (!ready_.empty()) return {ready_};
         if (stamp_) {
             if (std::optional<Md5Outcome> ahead =
                     owner_.digests_.Take(*stamp_, owner_.keepGoing_)) {
@@ -37,12 +39,14 @@ class AheadContentHasher::Content final : public FileContent {
     std::optional<FileStamp> stamp_;  // none: only this thread's hash will do
     long long size_;
     std::unique_ptr<FileContent> file_;
+    Text ready_;  // the digest a reader made
 };
 
 std::unique_ptr<FileContent> AheadContentHasher::Open(const Text& path,
                                                       const std::optional<FileStamp>& stamp) {
-    if (stamp && digests_.Holds(*stamp)) {
-        return std::make_unique<Content>(*this, path, stamp, stamp->size, nullptr);
+    if (std::optional<Text> ahead = stamp ? digests_.Find(*stamp) : std::nullopt) {
+        return std::make_unique<Content>(*this, path, stamp, stamp->size, nullptr,
+                                         std::move(*ahead));
     }
     std::unique_ptr<FileContent> file = files_.Open(path, stamp);
     if (!file) return nullptr;

@@ -15,51 +15,59 @@ constexpr std::chrono::milliseconds kEventsEvery{2};
 
 }  // namespace
 
+// The first one of the size first: the walk asks for it before the file at hand.
 void DigestsAhead::HashDue(const Text& path, const FileStamp& stamp, std::span<unsigned char> slice,
                            const std::function<bool()>& keepGoing) {
-    std::vector<Due> due;
-    {
-        const std::lock_guard lock(mutex_);
-        due = ClaimDue(path, stamp);
+    for (const Due& due : ClaimDue(path, stamp)) HashAgain(due, slice, keepGoing);
+}
+
+void DigestsAhead::OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
+                                  const std::function<bool()>& keepGoing) {
+    FileStamp stamp;
+    const int fd = OpenRegularFile(path, stamp);
+    if (fd < 0) return;
+    for (const Due& due : ClaimDue(path, stamp)) {
+        if (due.stamp.id == stamp.id) {
+            HashOpen(fd, due, slice, keepGoing);
+        } else {
+            HashAgain(due, slice, keepGoing);
+        }
     }
-    // The first one of the size first: the walk asks for it before the file at hand.
-    for (const Due& file : due) Hash(file, slice, keepGoing);
+    ::close(fd);
 }
 
 // Another path to the first file of a size (a hard link, a link) makes nothing due: the walk
 // hands one physical file over once.
 std::vector<DigestsAhead::Due> DigestsAhead::ClaimDue(const Text& path, const FileStamp& stamp) {
     if (!stamp.regular) return {};
-    const auto [first, inserted] =
-        firstOfSize_.try_emplace(stamp.size, FirstOfSize{stamp.id, path});
-    if (inserted || first->second.id == stamp.id) return {};
+    const std::lock_guard lock(mutex_);
+    const auto [first, inserted] = firstOfSize_.try_emplace(stamp.size, Due{path, stamp});
+    if (inserted || first->second.stamp.id == stamp.id) return {};
     std::vector<Due> due;
-    for (const Due& file : {Due{first->second.path, first->second.id}, Due{path, stamp.id}}) {
-        if (records_.try_emplace(file.id).second) due.push_back(file);
+    for (const Due& file : {first->second, Due{path, stamp}}) {
+        const Record hashing{.state = State::Hashing, .stamp = file.stamp, .hex = {}};
+        if (records_.try_emplace(file.stamp.id, hashing).second) due.push_back(file);
     }
     return due;
 }
 
-// The stamp is taken again from the descriptor that is hashed, so that the digest is known to
-// come from the file that stamp describes.
-void DigestsAhead::Hash(const Due& due, std::span<unsigned char> slice,
-                        const std::function<bool()>& keepGoing) {
+// A file opened again must still be the one its stamp describes, or its digest would be
+// credited to a file it did not come from.
+void DigestsAhead::HashAgain(const Due& due, std::span<unsigned char> slice,
+                             const std::function<bool()>& keepGoing) {
     FileStamp opened;
     const int fd = OpenRegularFile(due.path, opened);
-    if (fd < 0 || opened.id != due.id) {
-        if (fd >= 0) ::close(fd);
-        Finish(due.id, {});
-        return;
+    if (fd >= 0 && opened == due.stamp) {
+        HashOpen(fd, due, slice, keepGoing);
+    } else {
+        Finish(due.stamp.id, {});
     }
-    {
-        const std::lock_guard lock(mutex_);
-        Record& record = records_.at(due.id);
-        record.stamp = opened;
-        record.state = State::Hashing;
-    }
-    const Md5Outcome md5 = Md5OfDescriptor(fd, opened.size, slice, keepGoing);
-    ::close(fd);
-    Finish(due.id, md5);
+    if (fd >= 0) ::close(fd);
+}
+
+void DigestsAhead::HashOpen(int fd, const Due& due, std::span<unsigned char> slice,
+                            const std::function<bool()>& keepGoing) {
+    Finish(due.stamp.id, Md5OfDescriptor(fd, due.stamp.size, slice, keepGoing));
 }
 
 void DigestsAhead::Finish(const FileId& id, const Md5Outcome& md5) {
@@ -74,21 +82,16 @@ void DigestsAhead::Finish(const FileId& id, const Md5Outcome& md5) {
 void DigestsAhead::Note(const Text& path, const FileStamp& stamp) {
     if (!stamp.regular) return;
     const std::lock_guard lock(mutex_);
-    firstOfSize_.try_emplace(stamp.size, FirstOfSize{stamp.id, path});
+    firstOfSize_.try_emplace(stamp.size, Due{path, stamp});
 }
 
-// A file a reader claimed but has not opened yet has no stamp to compare.
-bool DigestsAhead::InFlight(const Record& record, const FileStamp& stamp) const {
-    return record.state == State::Claimed ||
-           (record.state == State::Hashing && record.stamp == stamp);
-}
-
-bool DigestsAhead::Holds(const FileStamp& stamp) {
+std::optional<Text> DigestsAhead::Find(const FileStamp& stamp) {
     const std::lock_guard lock(mutex_);
     const auto found = records_.find(stamp.id);
-    if (found == records_.end()) return false;
+    if (found == records_.end() || !(found->second.stamp == stamp)) return std::nullopt;
     const Record& record = found->second;
-    return (record.state == State::Hashing || record.state == State::Done) && record.stamp == stamp;
+    if (record.state == State::Done || record.state == State::Hashing) return record.hex;
+    return std::nullopt;
 }
 
 std::optional<Md5Outcome> DigestsAhead::Take(const FileStamp& stamp,
@@ -97,13 +100,16 @@ std::optional<Md5Outcome> DigestsAhead::Take(const FileStamp& stamp,
     Clock::time_point nextEvents = Clock::now() + kEventsEvery;
     std::unique_lock lock(mutex_);
     for (;;) {
-        const auto [found, inserted] = records_.try_emplace(
-            stamp.id, Record{.state = State::TakenByWalk, .stamp = {}, .hex = {}});
+        const Record taken{.state = State::TakenByWalk, .stamp = stamp, .hex = {}};
+        const auto [found, inserted] = records_.try_emplace(stamp.id, taken);
         if (inserted) return std::nullopt;
         const Record& record = found->second;
-        if (record.state == State::Done && record.stamp == stamp) return Md5Outcome{record.hex};
         // Failed, made from another state of the file, or the walk's own.
-        if (!InFlight(record, stamp)) return std::nullopt;
+        if (!(record.stamp == stamp) || record.state == State::Failed ||
+            record.state == State::TakenByWalk) {
+            return std::nullopt;
+        }
+        if (record.state == State::Done) return Md5Outcome{record.hex};
 
         walkWaits_ = true;
         finished_.wait_until(lock, nextEvents);

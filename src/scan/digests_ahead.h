@@ -22,16 +22,22 @@ namespace murvane {
 
 class DigestsAhead {
   public:
-    // A reader's part. `stamp` is what `path` led to when the reader opened it: hashes, on the
-    // calling thread, whichever of this file and the first one of its size are due and were not
-    // taken by anyone else. `keepGoing` runs between two slices; its false abandons the hash.
+    // A reader's part, for a file it read the tags of: `stamp` is what `path` led to then.
+    // Hashes, on the calling thread, whichever of this file and the first one of its size are
+    // due and were not taken by anyone else. `keepGoing` runs between two slices; its false
+    // abandons the hash.
     void HashDue(const Text& path, const FileStamp& stamp, std::span<unsigned char> slice,
                  const std::function<bool()>& keepGoing);
+    // The same for a file the reader has not opened: it is opened to learn its size, and that
+    // open serves its hash when one is due.
+    void OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
+                        const std::function<bool()>& keepGoing);
 
-    // The walk's part. A file the walk hands over, which the readers may not have opened.
+    // The walk's part. A file the walk hands over that no reader opened.
     void Note(const Text& path, const FileStamp& stamp);
-    // Whether a reader hashed, or is hashing, the file `stamp` describes, unchanged.
-    bool Holds(const FileStamp& stamp);
+    // What a reader made, or is making, of the file `stamp` describes, unchanged: its digest,
+    // or an empty text while the reader is at it. None when no reader hashed that very file.
+    std::optional<Text> Find(const FileStamp& stamp);
     // The digest of the file `stamp` describes, when a reader made it from that very file;
     // waits for a reader that is at it, running `keepGoing` every few milliseconds meanwhile
     // (its false gives a stopped outcome). None when the caller is to hash the file itself: no
@@ -42,30 +48,27 @@ class DigestsAhead {
     long long HashedCount();
 
   private:
-    enum class State { Claimed, Hashing, Done, Failed, TakenByWalk };
+    enum class State { Hashing, Done, Failed, TakenByWalk };
     struct Record {
-        State state = State::Claimed;
-        FileStamp stamp;  // what the reader opened; known from Hashing on
+        State state = State::Hashing;
+        FileStamp stamp;  // of the file the reader hashes
         Text hex;
-    };
-    struct FirstOfSize {
-        FileId id;
-        Text path;
     };
     struct Due {
         Text path;
-        FileId id;
+        FileStamp stamp;
     };
 
     std::vector<Due> ClaimDue(const Text& path, const FileStamp& stamp);
-    void Hash(const Due& due, std::span<unsigned char> slice,
-              const std::function<bool()>& keepGoing);
+    void HashAgain(const Due& due, std::span<unsigned char> slice,
+                   const std::function<bool()>& keepGoing);
+    void HashOpen(int fd, const Due& due, std::span<unsigned char> slice,
+                  const std::function<bool()>& keepGoing);
     void Finish(const FileId& id, const Md5Outcome& md5);
-    bool InFlight(const Record& record, const FileStamp& stamp) const;
 
     std::mutex mutex_;
     std::condition_variable finished_;
-    std::unordered_map<long long, FirstOfSize> firstOfSize_;
+    std::unordered_map<long long, Due> firstOfSize_;
     std::unordered_map<FileId, Record, FileIdHash> records_;
     bool walkWaits_ = false;
     long long hashed_ = 0;

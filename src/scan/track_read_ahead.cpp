@@ -87,6 +87,8 @@ void TrackReadAhead::Serve(int index) {
     while (!stopping_) {
         if (index >= readersAtWork_) {
             putToWork_.wait(lock);
+        } else if (FileWorkAvailable() && digests_ && !AllReadersAtWork()) {
+            HashOnly(lock, slice);
         } else if (FileWorkAvailable()) {
             if (!legacyText) legacyText.emplace(codePage_);
             const ReadFrom file =
@@ -121,15 +123,30 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
     return file;
 }
 
-// After the record is handed on, so that the walk does not wait for a hash to get its tags.
+// From memory the walk's thread reads tags faster than it could take them from a reader, so
+// before files were found cold a reader only hashes: it opens the file to learn its size, and
+// the job, done at once with no record, leaves the tags to the walk's thread.
+void TrackReadAhead::HashOnly(std::unique_lock<std::mutex>& lock,
+                              std::unique_ptr<unsigned char[]>& slice) {
+    Job& job = jobs_[started_++];
+    job.state = JobState::Done;
+    HashDue(lock, ReadFrom{job.path, std::nullopt}, slice);
+}
+
+// After the record is handed on, so that the walk does not wait for a hash to get its tags. A
+// file without a stamp is opened to learn its size.
 void TrackReadAhead::HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
                              std::unique_ptr<unsigned char[]>& slice) {
     ++hashing_;
     lock.unlock();
     if (!slice) slice = std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes);
-    digests_->HashDue(file.path, *file.stamp,
-                      {slice.get(), static_cast<std::size_t>(kMd5SliceBytes)},
-                      [this] { return !stopping_; });
+    const std::span<unsigned char> bytes{slice.get(), static_cast<std::size_t>(kMd5SliceBytes)};
+    const auto keepGoing = [this] { return !stopping_; };
+    if (file.stamp) {
+        digests_->HashDue(file.path, *file.stamp, bytes, keepGoing);
+    } else {
+        digests_->OpenAndHashDue(file.path, bytes, keepGoing);
+    }
     lock.lock();
     --hashing_;
     if (takerWaits_) jobDone_.notify_one();
@@ -152,8 +169,6 @@ void TrackReadAhead::WakeAReaderIfWorkWaits() {
 }
 
 TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
-    // A file the readers never opened still tells them that its size is taken.
-    if (digests_ && stamp) digests_->Note(path, *stamp);
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front().path != path) {
         WaitForFront(lock);
@@ -161,6 +176,7 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
     }
     if (jobs_.empty()) {
         lock.unlock();
+        NoteUnseen(path, stamp);
         return ReadNow(path);
     }
 
@@ -171,6 +187,7 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
     DropFront();
     WakeAReaderIfWorkWaits();
     lock.unlock();
+    if (!begun) NoteUnseen(path, stamp);
 
     if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) return ReadNow(path);
     if (!AllReadersAtWork()) CountColdRead(read.waitedForDisk);
@@ -180,12 +197,15 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
 void TrackReadAhead::WaitForReads() {
     std::unique_lock lock(mutex_);
     takerWaits_ = true;
-    jobDone_.wait(lock,
-                  [this] {
-                      return reading_ == 0 && hashing_ == 0 &&
-                             (readers_.empty() || !FileWorkAvailable());
-                  });
+    jobDone_.wait(lock, [this] {
+        return reading_ == 0 && hashing_ == 0 && (readers_.empty() || !FileWorkAvailable());
+    });
     takerWaits_ = false;
+}
+
+// A file no reader opened still tells the readers that its size is taken.
+void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>& stamp) {
+    if (digests_ && stamp) digests_->Note(path, *stamp);
 }
 
 // Only the walk's thread puts readers to work, so it may look at their number without the lock.

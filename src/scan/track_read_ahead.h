@@ -92,8 +92,10 @@ class TrackReadAhead {
     bool FileWorkAvailable() const;
     std::optional<Text> ClaimDirectory();
     ReadFrom ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
+    void HashOnly(std::unique_lock<std::mutex>& lock, std::unique_ptr<unsigned char[]>& slice);
     void HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
                  std::unique_ptr<unsigned char[]>& slice);
+    void NoteUnseen(const Text& path, const std::optional<FileStamp>& stamp);
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();

@@ -35,14 +35,23 @@ ReadAheadShape OnAtOnce(int threads) {
     return shape;
 }
 
+// One reader at work, which only hashes, as before files are found cold.
+ReadAheadShape OneWhileWarm() {
+    ReadAheadShape shape;
+    shape.threads = 4;
+    shape.readersWhileWarm = 1;
+    shape.coldReadsBeforeReaders = 1000;
+    return shape;
+}
+
 // A scan by MD5 wired as the window wires it, its readers hashing ahead or not. `beforeFirst`
 // runs when the walk hands over its first file, once the readers have read (and hashed) every
 // file announced so far.
 class Md5Scan : public WalkHost {
   public:
-    Md5Scan(bool ahead, std::function<void()> beforeFirst)
+    Md5Scan(const ReadAheadShape& shape, bool ahead, std::function<void()> beforeFirst)
         : beforeFirst_(std::move(beforeFirst)),
-          readAhead_(tables_.View(), kHomeCodePage, OnAtOnce(4), {}, ahead ? &digests_ : nullptr),
+          readAhead_(tables_.View(), kHomeCodePage, shape, {}, ahead ? &digests_ : nullptr),
           view_(form_),
           matcher_(
               state_, options_, view_,
@@ -154,21 +163,28 @@ TEST(DigestsAhead, GiveTheOutcomeOfHashingEachFileInTurn) {
          {},
          root ? 3 : 2},
     };
-    for (const auto& c : cases) {
-        TempDir dir;
-        for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
-        if (c.setUp) c.setUp(dir);
+    const struct {
+        const char* name;
+        ReadAheadShape shape;
+    } shapes[] = {{"readers at tags and hashes", OnAtOnce(4)},
+                  {"one reader at hashes only", OneWhileWarm()}};
+    for (const auto& shape : shapes) {
+        for (const auto& c : cases) {
+            TempDir dir;
+            for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
+            if (c.setUp) c.setUp(dir);
 
-        Md5Scan ahead(true, [&] {
-            if (c.changeAfterHashing) c.changeAfterHashing(dir);
-        });
-        Text top = dir.Dir();
-        DirectoryWalker(ahead).WalkDirectory(top);
-        Md5Scan inTurn(false, {});
-        DirectoryWalker(inTurn).WalkDirectory(top);
+            Md5Scan ahead(shape.shape, true, [&] {
+                if (c.changeAfterHashing) c.changeAfterHashing(dir);
+            });
+            Text top = dir.Dir();
+            DirectoryWalker(ahead).WalkDirectory(top);
+            Md5Scan inTurn(shape.shape, false, {});
+            DirectoryWalker(inTurn).WalkDirectory(top);
 
-        EXPECT_EQ(ahead.Outcome(), inTurn.Outcome()) << c.name;
-        EXPECT_EQ(ahead.FilesHashed(), c.filesHashed) << c.name;
+            EXPECT_EQ(ahead.Outcome(), inTurn.Outcome()) << c.name << ", " << shape.name;
+            EXPECT_EQ(ahead.FilesHashed(), c.filesHashed) << c.name << ", " << shape.name;
+        }
     }
 }
 
@@ -202,7 +218,7 @@ TEST(DigestsAhead, AStopWhileAReaderHashesALargeFileEndsTheReaders) {
         std::optional<std::pair<Text, FileStamp>> hashing;
         while (!hashing) {
             for (const Text& path : paths) {
-                if (digests.Holds(StampOf(path).value())) hashing.emplace(path, *StampOf(path));
+                if (digests.Find(StampOf(path).value())) hashing.emplace(path, *StampOf(path));
             }
             std::this_thread::yield();
         }
