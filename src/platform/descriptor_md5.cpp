@@ -1,5 +1,6 @@
 #include "platform/descriptor_md5.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,27 +11,44 @@
 namespace murvane {
 namespace {
 
-// Bytes read into `slice`: 0 at the end, -1 on a read error.
-long long ReadSlice(int fd, std::span<unsigned char> slice) {
+// Bytes read into `slice` from `offset`: 0 at the end, -1 on a read error.
+long long ReadSlice(int fd, std::span<unsigned char> slice, long long offset) {
     for (;;) {
-        const ssize_t got = ::read(fd, slice.data(), slice.size());
+        const ssize_t got = ::pread(fd, slice.data(), slice.size(), static_cast<off_t>(offset));
         if (got >= 0 || errno != EINTR) return got;
     }
+}
+
+// The first slice when every byte of it is in memory, else -1; `waited` then tells whether the
+// disk would have been waited for (a file system that cannot tell says no).
+long long ReadSliceFromMemory(int fd, std::span<unsigned char> slice, bool& waited) {
+    iovec part{slice.data(), slice.size()};
+    ssize_t got = -1;
+    do {
+        got = ::preadv2(fd, &part, 1, 0, RWF_NOWAIT);
+    } while (got < 0 && errno == EINTR);
+    waited = got < 0 && errno == EAGAIN;
+    return got == static_cast<ssize_t>(slice.size()) ? got : -1;
 }
 
 }  // namespace
 
 Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slice,
-                           const std::function<bool()>& keepGoing) {
+                           const std::function<bool()>& keepGoing, bool* waitedForDisk) {
     Md5Digest digest;
     const auto sliceBytes = static_cast<long long>(slice.size());
     for (long long done = 0; done < size;) {
         if (done > 0 && !keepGoing()) return {.hex = {}, .stopped = true};
-        const auto want = static_cast<std::size_t>(std::min(sliceBytes, size - done));
-        const long long got = ReadSlice(fd, slice.first(want));
+        const std::span<unsigned char> part =
+            slice.first(static_cast<std::size_t>(std::min(sliceBytes, size - done)));
+        long long got = -1;
+        if (done == 0 && waitedForDisk) {
+            got = ReadSliceFromMemory(fd, part, *waitedForDisk);
+        }
+        if (got < 0) got = ReadSlice(fd, part, done);
         if (got < 0) return {};
         if (got == 0) break;
-        digest.Add(slice.first(static_cast<std::size_t>(got)));
+        digest.Add(part.first(static_cast<std::size_t>(got)));
         done += got;
     }
     return {digest.Finish().value_or(Text())};

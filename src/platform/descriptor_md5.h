@@ -13,10 +13,10 @@ namespace murvane {
 // from a slow disk a stop request is seen well within a tenth of a second.
 constexpr long long kMd5SliceBytes = 1 << 20;
 
-// The first `size` bytes of `fd` from its current offset, read into `slice`; `keepGoing` runs
-// between two slices, and its false abandons the hash. A file that shrank since gives what is
-// left; a read error gives no digest.
+// The first `size` bytes of `fd`, read into `slice`; `keepGoing` runs between two slices, and its
+// false abandons the hash. A file that shrank since gives what is left; a read error gives no
+// digest. `waitedForDisk`, when given, tells whether the first slice was not in memory.
 Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slice,
-                           const std::function<bool()>& keepGoing);
+                           const std::function<bool()>& keepGoing, bool* waitedForDisk = nullptr);
 
 }  // namespace murvane

@@ -21,19 +21,23 @@ void DigestsAhead::HashDue(const Text& path, const FileStamp& stamp, std::span<u
     for (const Due& due : ClaimDue(path, stamp)) HashAgain(due, slice, keepGoing);
 }
 
-void DigestsAhead::OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
-                                  const std::function<bool()>& keepGoing) {
+std::optional<bool> DigestsAhead::OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
+                                                 const std::function<bool()>& keepGoing) {
     FileStamp stamp;
     const int fd = OpenRegularFile(path, stamp);
-    if (fd < 0) return;
+    if (fd < 0) return std::nullopt;
+    std::optional<bool> waitedForDisk;
     for (const Due& due : ClaimDue(path, stamp)) {
+        bool waited = false;
         if (due.stamp.id == stamp.id) {
-            HashOpen(fd, due, slice, keepGoing);
+            HashOpen(fd, due, slice, keepGoing, &waited);
         } else {
-            HashAgain(due, slice, keepGoing);
+            HashAgain(due, slice, keepGoing, &waited);
         }
+        waitedForDisk = waitedForDisk.value_or(false) || waited;
     }
     ::close(fd);
+    return waitedForDisk;
 }
 
 // Another path to the first file of a size (a hard link, a link) makes nothing due: the walk
@@ -54,11 +58,11 @@ std::vector<DigestsAhead::Due> DigestsAhead::ClaimDue(const Text& path, const Fi
 // A file opened again must still be the one its stamp describes, or its digest would be
 // credited to a file it did not come from.
 void DigestsAhead::HashAgain(const Due& due, std::span<unsigned char> slice,
-                             const std::function<bool()>& keepGoing) {
+                             const std::function<bool()>& keepGoing, bool* waitedForDisk) {
     FileStamp opened;
     const int fd = OpenRegularFile(due.path, opened);
     if (fd >= 0 && opened == due.stamp) {
-        HashOpen(fd, due, slice, keepGoing);
+        HashOpen(fd, due, slice, keepGoing, waitedForDisk);
     } else {
         Finish(due.stamp.id, {});
     }
@@ -66,8 +70,8 @@ void DigestsAhead::HashAgain(const Due& due, std::span<unsigned char> slice,
 }
 
 void DigestsAhead::HashOpen(int fd, const Due& due, std::span<unsigned char> slice,
-                            const std::function<bool()>& keepGoing) {
-    Finish(due.stamp.id, Md5OfDescriptor(fd, due.stamp.size, slice, keepGoing));
+                            const std::function<bool()>& keepGoing, bool* waitedForDisk) {
+    Finish(due.stamp.id, Md5OfDescriptor(fd, due.stamp.size, slice, keepGoing, waitedForDisk));
 }
 
 void DigestsAhead::Finish(const FileId& id, const Md5Outcome& md5) {

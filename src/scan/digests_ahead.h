@@ -29,9 +29,10 @@ class DigestsAhead {
     void HashDue(const Text& path, const FileStamp& stamp, std::span<unsigned char> slice,
                  const std::function<bool()>& keepGoing);
     // The same for a file the reader has not opened: it is opened to learn its size, and that
-    // open serves its hash when one is due.
-    void OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
-                        const std::function<bool()>& keepGoing);
+    // open serves its hash when one is due. Tells whether the bytes of a file it hashed were not
+    // in memory; none when it hashed none.
+    std::optional<bool> OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
+                                       const std::function<bool()>& keepGoing);
 
     // The walk's part. A file the walk hands over that no reader opened.
     void Note(const Text& path, const FileStamp& stamp);
@@ -61,9 +62,9 @@ class DigestsAhead {
 
     std::vector<Due> ClaimDue(const Text& path, const FileStamp& stamp);
     void HashAgain(const Due& due, std::span<unsigned char> slice,
-                   const std::function<bool()>& keepGoing);
+                   const std::function<bool()>& keepGoing, bool* waitedForDisk = nullptr);
     void HashOpen(int fd, const Due& due, std::span<unsigned char> slice,
-                  const std::function<bool()>& keepGoing);
+                  const std::function<bool()>& keepGoing, bool* waitedForDisk = nullptr);
     void Finish(const FileId& id, const Md5Outcome& md5);
 
     std::mutex mutex_;

@@ -126,30 +126,39 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
 // From memory the walk's thread reads tags faster than it could take them from a reader, so
 // before files were found cold a reader only hashes: it opens the file to learn its size, and
 // the job, done at once with no record, leaves the tags to the walk's thread.
+// Its hashes also tell when files are cold, as the walk's reads of tags do: a file hashed ahead
+// is in memory when the walk reads its tags.
 void TrackReadAhead::HashOnly(std::unique_lock<std::mutex>& lock,
                               std::unique_ptr<unsigned char[]>& slice) {
     Job& job = jobs_[started_++];
     job.state = JobState::Done;
-    HashDue(lock, ReadFrom{job.path, std::nullopt}, slice);
+    const std::optional<bool> waitedForDisk =
+        HashDue(lock, ReadFrom{job.path, std::nullopt}, slice);
+    if (!waitedForDisk) return;
+    coldHashes_ = *waitedForDisk ? coldHashes_ + 1 : 0;
+    if (coldHashes_ >= shape_.coldReadsBeforeReaders) PutAllReadersToWork();
 }
 
 // After the record is handed on, so that the walk does not wait for a hash to get its tags. A
-// file without a stamp is opened to learn its size.
-void TrackReadAhead::HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
-                             std::unique_ptr<unsigned char[]>& slice) {
+// file without a stamp is opened to learn its size, and then whether it was cold is told.
+std::optional<bool> TrackReadAhead::HashDue(std::unique_lock<std::mutex>& lock,
+                                            const ReadFrom& file,
+                                            std::unique_ptr<unsigned char[]>& slice) {
     ++hashing_;
     lock.unlock();
     if (!slice) slice = std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes);
     const std::span<unsigned char> bytes{slice.get(), static_cast<std::size_t>(kMd5SliceBytes)};
     const auto keepGoing = [this] { return !stopping_; };
+    std::optional<bool> waitedForDisk;
     if (file.stamp) {
         digests_->HashDue(file.path, *file.stamp, bytes, keepGoing);
     } else {
-        digests_->OpenAndHashDue(file.path, bytes, keepGoing);
+        waitedForDisk = digests_->OpenAndHashDue(file.path, bytes, keepGoing);
     }
     lock.lock();
     --hashing_;
     if (takerWaits_) jobDone_.notify_one();
+    return waitedForDisk;
 }
 
 void TrackReadAhead::WaitForFront(std::unique_lock<std::mutex>& lock) {
@@ -208,7 +217,6 @@ void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>
     if (digests_ && stamp) digests_->Note(path, *stamp);
 }
 
-// Only the walk's thread puts readers to work, so it may look at their number without the lock.
 TrackInfo TrackReadAhead::ReadNow(const Text& path) {
     if (AllReadersAtWork() || readers_.empty()) return ReadTrackInfo(path, tables_);
     StampedTrack read = ReadStampedTrack(path, tables_);
@@ -220,10 +228,12 @@ TrackInfo TrackReadAhead::ReadNow(const Text& path) {
 void TrackReadAhead::CountColdRead(bool waitedForDisk) {
     coldReads_ = waitedForDisk ? coldReads_ + 1 : 0;
     if (coldReads_ < shape_.coldReadsBeforeReaders) return;
-    {
-        const std::lock_guard lock(mutex_);
-        readersAtWork_ = shape_.threads;
-    }
+    const std::lock_guard lock(mutex_);
+    PutAllReadersToWork();
+}
+
+void TrackReadAhead::PutAllReadersToWork() {
+    readersAtWork_ = shape_.threads;
     putToWork_.notify_all();
     workAvailable_.notify_all();
 }

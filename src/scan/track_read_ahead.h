@@ -93,21 +93,23 @@ class TrackReadAhead {
     std::optional<Text> ClaimDirectory();
     ReadFrom ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
     void HashOnly(std::unique_lock<std::mutex>& lock, std::unique_ptr<unsigned char[]>& slice);
-    void HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
-                 std::unique_ptr<unsigned char[]>& slice);
+    std::optional<bool> HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,
+                                std::unique_ptr<unsigned char[]>& slice);
     void NoteUnseen(const Text& path, const std::optional<FileStamp>& stamp);
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
     TrackInfo ReadNow(const Text& path);
     void CountColdRead(bool waitedForDisk);
+    void PutAllReadersToWork();
 
     const TagTables tables_;
     const Text codePage_;
-    int coldReads_ = 0;  // the walk's thread only
-    // The readers with a lower index than this work; the others wait to be put to work. Set by
-    // the walk's thread only, under the lock.
-    int readersAtWork_ = 0;
+    int coldReads_ = 0;   // the walk's thread only
+    int coldHashes_ = 0;  // in a row, by the readers that only hash; under the lock
+    // The readers with a lower index than this work; the others wait to be put to work. Set
+    // under the lock, read without it by the walk's thread.
+    std::atomic<int> readersAtWork_ = 0;
     const ReadAheadShape shape_;
     const NameFilter wanted_;
     DigestsAhead* const digests_;
