@@ -6,7 +6,7 @@
 
 namespace murvane {
 
-int OpenRegularFile(const Text& path, long long& size) {
+int OpenRegularFile(const Text& path, FileStamp& stamp) {
     if (path.empty() || path.find('\0') != Text::npos) return -1;
     // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -16,7 +16,14 @@ int OpenRegularFile(const Text& path, long long& size) {
         ::close(fd);
         return -1;
     }
-    size = static_cast<long long>(info.st_size);
+    stamp = StampOf(info);
+    return fd;
+}
+
+int OpenRegularFile(const Text& path, long long& size) {
+    FileStamp stamp;
+    const int fd = OpenRegularFile(path, stamp);
+    if (fd >= 0) size = stamp.size;
     return fd;
 }
 
