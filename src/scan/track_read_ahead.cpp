@@ -11,9 +11,9 @@ TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, Re
                                NameFilter wanted)
     : tables_(tables),
       codePage_(codePage),
+      readersOn_(shape.coldReadsBeforeReaders <= 0),
       shape_(shape),
-      wanted_(std::move(wanted)),
-      allReaders_(shape.coldReadsBeforeAllReaders <= 0) {
+      wanted_(std::move(wanted)) {
     readers_.reserve(static_cast<std::size_t>(shape.threads));
     for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this] { Serve(); });
 }
@@ -29,14 +29,11 @@ TrackReadAhead::~TrackReadAhead() {
 
 void TrackReadAhead::Expect(std::vector<Text> paths) {
     if (paths.empty()) return;
-    const std::lock_guard lock(mutex_);
-    for (Text& path : paths) jobs_.push_back(Job{std::move(path), JobState::Waiting, {}});
-    if (idleReaders_ == 0 || !FileWorkAvailable()) return;
-    if (allReaders_) {
-        workAvailable_.notify_all();
-    } else {
-        workAvailable_.notify_one();
+    {
+        const std::lock_guard lock(mutex_);
+        for (Text& path : paths) jobs_.push_back(Job{std::move(path), JobState::Waiting, {}});
     }
+    if (readersOn_) workAvailable_.notify_all();
 }
 
 void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
@@ -47,7 +44,7 @@ void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
             directories_.push_front(DirectoryJob{*dir, false});
         }
     }
-    if (allReaders_) workAvailable_.notify_all();
+    if (readersOn_) workAvailable_.notify_all();
 }
 
 // The walk skips directories it entered before by another path; those announced ahead of the
@@ -59,30 +56,12 @@ void TrackReadAhead::Entering(const Text& dir) {
     if (reached != directories_.end()) directories_.erase(directories_.begin(), reached + 1);
 }
 
-int TrackReadAhead::ReadersAllowed() const {
-    return allReaders_ ? shape_.threads : shape_.warmReaders;
-}
-
 bool TrackReadAhead::FileWorkAvailable() const {
-    return readersAtWork_ < ReadersAllowed() && UnstartedInWindow() > 0;
+    return readersOn_ && started_ < jobs_.size() && started_ < shape_.window;
 }
 
-std::size_t TrackReadAhead::UnstartedInWindow() const {
-    const std::size_t reach = std::min(jobs_.size(), shape_.window);
-    return reach > started_ ? reach - started_ : 0;
-}
-
-// In a row: one file just written or just played may be cold in a library that is not.
-void TrackReadAhead::NoteRead(bool waitedForDisk) {
-    coldReads_ = waitedForDisk ? coldReads_ + 1 : 0;
-    if (allReaders_ || coldReads_ < shape_.coldReadsBeforeAllReaders) return;
-    allReaders_ = true;
-    workAvailable_.notify_all();
-}
-
-// Warming a directory costs an open of each of its files: worth it only when the disk is slow.
 std::optional<Text> TrackReadAhead::ClaimDirectory() {
-    if (!allReaders_) return std::nullopt;
+    if (!readersOn_) return std::nullopt;
     const std::size_t reach = std::min(directories_.size(), shape_.directoryWindow);
     for (std::size_t i = 0; i < reach; ++i) {
         if (directories_[i].claimed) continue;
@@ -97,12 +76,11 @@ void TrackReadAhead::Serve() {
     // Made at the first file: opening a converter costs more than a warm scan's read, and in a
     // warm scan the readers never read.
     std::optional<LegacyTextConverter> legacyText;
-    std::vector<Job*> run;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (FileWorkAvailable()) {
             if (!legacyText) legacyText.emplace(codePage_);
-            ReadFiles(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText}, run);
+            ReadFile(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText});
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
             WarmDirectory(*dir, wanted_);
@@ -115,48 +93,17 @@ void TrackReadAhead::Serve() {
     }
 }
 
-// From memory a reader takes a run of files at a time, so that the walk and the reader meet at
-// the lock once a run rather than once a file; from a slow disk each reader takes one file, so
-// that as many reads as readers are outstanding.
-void TrackReadAhead::ReadFiles(std::unique_lock<std::mutex>& lock, const TagTables& tables,
-                               std::vector<Job*>& run) {
-    const std::size_t count = std::min(UnstartedInWindow(), allReaders_ ? 1 : shape_.warmBatch);
-    run.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        Job& job = jobs_[started_++];
-        job.state = JobState::Reading;
-        run.push_back(&job);
-    }
-    ++readersAtWork_;
+void TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables) {
+    Job& job = jobs_[started_++];
+    job.state = JobState::Reading;
+    ++reading_;
     lock.unlock();
-    std::size_t done = 0;
-    while (done < run.size()) {
-        Job& job = *run[done++];
-        job.read = ReadStampedTrack(job.path, tables);
-        if (job.read.waitedForDisk && GiveBackRestIfCold(run, done)) break;
-    }
+    StampedTrack read = ReadStampedTrack(job.path, tables);
     lock.lock();
-    for (std::size_t i = 0; i < done; ++i) {
-        if (!run[i]->read.waitedForDisk) NoteRead(false);
-        run[i]->state = JobState::Done;
-    }
-    --readersAtWork_;
+    job.read = std::move(read);
+    job.state = JobState::Done;
+    --reading_;
     if (takerWaits_) jobDone_.notify_one();
-}
-
-// A run taken from memory may meet the disk: once every reader is to read, the files of the run
-// not read yet go back, unless others were taken after them, so that the disk gets them at once
-// rather than one after another.
-bool TrackReadAhead::GiveBackRestIfCold(std::span<Job* const> run, std::size_t done) {
-    const std::lock_guard lock(mutex_);
-    NoteRead(true);
-    const std::size_t rest = run.size() - done;
-    const bool lastTaken = started_ > 0 && &jobs_[started_ - 1] == run.back();
-    if (!allReaders_ || rest == 0 || !lastTaken) return false;
-    for (Job* job : run.subspan(done)) job->state = JobState::Waiting;
-    started_ -= rest;
-    workAvailable_.notify_all();
-    return true;
 }
 
 void TrackReadAhead::WaitForFront(std::unique_lock<std::mutex>& lock) {
@@ -172,8 +119,7 @@ void TrackReadAhead::DropFront() {
 }
 
 void TrackReadAhead::WakeAReaderIfWorkWaits() {
-    if (idleReaders_ == 0 || !FileWorkAvailable()) return;
-    if (allReaders_ || UnstartedInWindow() >= shape_.warmBatch) workAvailable_.notify_one();
+    if (idleReaders_ > 0 && FileWorkAvailable()) workAvailable_.notify_one();
 }
 
 TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
@@ -201,18 +147,25 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
 
 void TrackReadAhead::WaitForReads() {
     std::unique_lock lock(mutex_);
-    workAvailable_.notify_all();
     takerWaits_ = true;
-    jobDone_.wait(
-        lock, [this] { return readersAtWork_ == 0 && (readers_.empty() || !FileWorkAvailable()); });
+    jobDone_.wait(lock,
+                  [this] { return reading_ == 0 && (readers_.empty() || !FileWorkAvailable()); });
     takerWaits_ = false;
 }
 
+// Only the walk's thread turns the readers on, so it may look at the flag without the lock.
 TrackInfo TrackReadAhead::ReadNow(const Text& path) {
-    if (readers_.empty()) return ReadTrackInfo(path, tables_);
+    if (readersOn_ || readers_.empty()) return ReadTrackInfo(path, tables_);
     StampedTrack read = ReadStampedTrack(path, tables_);
-    const std::lock_guard lock(mutex_);
-    NoteRead(read.waitedForDisk);
+    // In a row: one file just written or just played may be cold in a library that is not.
+    coldReads_ = read.waitedForDisk ? coldReads_ + 1 : 0;
+    if (coldReads_ >= shape_.coldReadsBeforeReaders) {
+        {
+            const std::lock_guard lock(mutex_);
+            readersOn_ = true;
+        }
+        workAvailable_.notify_all();
+    }
     return std::move(read.info);
 }
 

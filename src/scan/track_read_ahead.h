@@ -1,9 +1,9 @@
-// Reads the tags of the files the walk is about to hand over on threads of its own, while the
-// decisions stay on the walk's thread and in the walk's order. From memory one reader on a second
-// core keeps ahead of the walk; once files are found not to be in memory, all the readers read, so
-// that a cold disk is kept busy with many reads at once, and idle readers list the directories the
-// walk will enter next and start the fetch of their files' first pages, so that the walk does not
-// wait for the disk between one directory and the next.
+// Reads the tags of the files the walk is about to hand over on a few threads of its own, so that
+// a cold disk is kept busy with many reads at once while the decisions stay on the walk's thread
+// and in the walk's order. From memory one thread reads faster than it could hand work to
+// others, so the readers start only once files were found not to be in memory. Idle readers list
+// the directories the walk will enter next and start the fetch of their files' first pages, so that
+// the walk does not wait for the disk between one directory and the next.
 #pragma once
 
 #include <condition_variable>
@@ -12,7 +12,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -24,19 +23,14 @@ namespace murvane {
 
 struct ReadAheadShape {
     int threads = 16;
-    // How many of them read while the files come from memory: one, when another core is there
-    // for it; more would only take turns on the cores with the walk.
-    int warmReaders = std::thread::hardware_concurrency() > 1 ? 1 : 0;
     // How many files past the one in turn may be read: bounds the records held (pictures
     // included) and the reads wasted when a scan stops.
     std::size_t window = 128;
-    // From memory a reader outruns the walk; once it has caught up it is woken again only when
-    // this many files wait, rather than for every file the walk takes.
-    std::size_t warmBatch = 32;
     // How many of the directories the walk enters next may be warmed.
     std::size_t directoryWindow = 8;
-    // All the readers read once this many files in a row were not in memory.
-    int coldReadsBeforeAllReaders = 2;
+    // The readers start once this many files in a row were not in memory when the walk's
+    // thread read them.
+    int coldReadsBeforeReaders = 2;
 };
 
 // Every call comes from one thread, the walk's. The readers are joined when the object goes,
@@ -84,14 +78,9 @@ class TrackReadAhead {
     };
 
     void Serve();
-    int ReadersAllowed() const;
     bool FileWorkAvailable() const;
-    std::size_t UnstartedInWindow() const;
-    void NoteRead(bool waitedForDisk);
     std::optional<Text> ClaimDirectory();
-    void ReadFiles(std::unique_lock<std::mutex>& lock, const TagTables& tables,
-                   std::vector<Job*>& run);
-    bool GiveBackRestIfCold(std::span<Job* const> run, std::size_t done);
+    void ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
@@ -99,6 +88,8 @@ class TrackReadAhead {
 
     const TagTables tables_;
     const Text codePage_;
+    int coldReads_ = 0;       // the walk's thread only
+    bool readersOn_ = false;  // set by the walk's thread only, under the lock
     const ReadAheadShape shape_;
     const NameFilter wanted_;
     std::mutex mutex_;
@@ -108,10 +99,8 @@ class TrackReadAhead {
     // A deque keeps a claimed job where it is while later ones are appended.
     std::deque<Job> jobs_;
     std::size_t started_ = 0;
-    int readersAtWork_ = 0;
+    std::size_t reading_ = 0;
     std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
-    int coldReads_ = 0;                     // files in a row that were not in memory
-    bool allReaders_ = false;
     int idleReaders_ = 0;
     bool takerWaits_ = false;
     bool stopping_ = false;

@@ -1,8 +1,6 @@
 #include "scan/track_read_ahead.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -47,7 +45,7 @@ ReadAheadShape OnAtOnce(int threads, std::size_t window) {
     ReadAheadShape shape;
     shape.threads = threads;
     shape.window = window;
-    shape.coldReadsBeforeAllReaders = 0;
+    shape.coldReadsBeforeReaders = 0;
     return shape;
 }
 
@@ -112,41 +110,6 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
 
         EXPECT_EQ(readAhead.Take(first, StampOf(first)).title, "First") << c.change;
         EXPECT_EQ(readAhead.Take(second, StampOf(second)).title, c.title) << c.change;
-    }
-}
-
-// Drops the file's pages from memory, as if the library had not been read since the machine
-// started; where the file system keeps no page cache of its own (tmpfs) nothing changes.
-void EvictFromMemory(const Text& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << path;
-    ::fsync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-}
-
-// A reader takes runs of files from memory; a run that meets files not in memory hands the rest
-// back so that every reader reads them. Whoever reads a file, its record is the one a read at its
-// turn gives.
-TEST(TrackReadAhead, ARunThatMeetsTheDiskGivesEveryFileItsOwnRecord) {
-    OwnedTagTables tables;
-    TempDir dir;
-    std::vector<Text> files;
-    for (int i = 0; i < 200; ++i) {
-        files.push_back(
-            dir.Write("t" + std::to_string(i) + ".mp3", Mp3WithTitle(std::to_string(i))));
-    }
-    for (std::size_t i = 40; i < files.size(); ++i) EvictFromMemory(files[i]);
-
-    ReadAheadShape shape;
-    shape.threads = 4;
-    shape.warmReaders = 1;
-    shape.warmBatch = 32;
-    shape.coldReadsBeforeAllReaders = 1;
-    TrackReadAhead readAhead(tables.View(), kHomeCodePage, shape);
-    readAhead.Expect(files);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(readAhead.Take(files[i], StampOf(files[i])).title, std::to_string(i));
     }
 }
 
