@@ -19,6 +19,7 @@ TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, Re
 }
 
 TrackReadAhead::~TrackReadAhead() {
+    ending_ = true;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -83,7 +84,7 @@ void TrackReadAhead::Serve() {
             ReadFile(lock, {tables_.id3v1GenreNames, tables_.wmaAttributeNames, *legacyText});
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
-            WarmDirectory(*dir, wanted_);
+            WarmDirectory(*dir, wanted_, [this] { return !ending_.load(); });
             lock.lock();
         } else {
             ++idleReaders_;

@@ -6,6 +6,7 @@
 // the walk does not wait for the disk between one directory and the next.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -104,6 +105,7 @@ class TrackReadAhead {
     int idleReaders_ = 0;
     bool takerWaits_ = false;
     bool stopping_ = false;
+    std::atomic<bool> ending_{false};  // the same, for a reader warming a directory unlocked
     std::vector<std::thread> readers_;
 };
 
