@@ -1,10 +1,13 @@
 #include "qt_scan_benchmark.h"
 
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
 
 #include "program_window.h"
 #include "qt_test_support.h"
@@ -49,12 +52,23 @@ void QtScanBenchmark::scanTheTree() {
                 window.state.match.FilesSeenCount / seconds, window.state.match.DuplicateCount);
 }
 
+// With MURVANE_BENCH_COLD=1 (as root) the page cache is dropped just before the scan starts, as
+// for the first scan of a library; MURVANE_BENCH_STOP_MS says how long after the start the stop
+// is pressed (50 ms unless set).
 void QtScanBenchmark::stopPressEndsTheWalk() {
     if (qEnvironmentVariableIsEmpty("MURVANE_BENCH_DIR")) QSKIP("set MURVANE_BENCH_DIR");
     Window window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.form.Window()));
+    if (qEnvironmentVariableIntValue("MURVANE_BENCH_COLD") == 1) {
+        sync();
+        std::ofstream dropCaches("/proc/sys/vm/drop_caches");
+        if (!(dropCaches << "3\n")) QSKIP("a cold scan needs root to drop the page cache");
+    }
+    const int stopAfterMs = qEnvironmentVariableIsSet("MURVANE_BENCH_STOP_MS")
+                                ? qEnvironmentVariableIntValue("MURVANE_BENCH_STOP_MS")
+                                : 50;
     QElapsedTimer sincePress;
-    QTimer::singleShot(50, [&] {
+    QTimer::singleShot(stopAfterMs, [&] {
         sincePress.start();
         PostClick(window.StartButton());
     });

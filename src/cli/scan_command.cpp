@@ -69,13 +69,31 @@ void WriteGroups(std::ostream& out, const GroupTable& groups) {
     out << "],\n";
 }
 
+// The program behind one scan of the command line.
+struct ScanSession {
+    AppState state;
+    HeadlessForm form;
+    EventBindings bindings{state, form};
+};
+
+// The process ends once the results are written, and the system takes its memory back at once:
+// handing a large scan's records back to the allocator one by one would cost a quarter of a
+// warm scan. So the last session is kept (reachable, not leaked) and freed only when another
+// one starts in the same process.
+ScanSession& FreshSession() {
+    static ScanSession* last = nullptr;
+    delete last;
+    last = new ScanSession;
+    return *last;
+}
+
 // Prints the scan's results; false when the window would have shown a message (a refused
 // directory).
 bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
-    AppState state;
+    ScanSession& session = FreshSession();
+    AppState& state = session.state;
+    HeadlessForm& form = session.form;
     state.TagCodePage = request.tagCodePage;
-    HeadlessForm form;
-    EventBindings bindings(state, form);
     form.RaiseCreated();
     for (const ControlSpec& entry : ControlTable()) {
         if (entry.parent == 分组框1 || entry.id == 选择框_MP3 || entry.id == 选择框_WMA) {

@@ -9,6 +9,8 @@
 namespace murvane {
 
 // `dir` ends in the separator; `wanted` picks, by name, the files whose first page to fetch.
-void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>& wanted);
+// Opening each file may wait for the disk: `keepGoing`, asked before each, ends the warming early.
+void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>& wanted,
+                   const std::function<bool()>& keepGoing);
 
 }  // namespace murvane

@@ -46,12 +46,10 @@ FileReader::~FileReader() {
 
 bool FileReader::Open(const Text& path) {
     Close();
-    long long size = 0;
-    const int fd = OpenRegularFile(path, size);
+    const int fd = OpenRegularFile(path, stamp_);
     if (fd < 0) return false;
     fd_ = fd;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) stamp_ = StampOf(info);
+    const long long size = stamp_.size;
     firstRead_ = true;
     waitedForDisk_ = false;
     Attach(size);

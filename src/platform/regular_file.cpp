@@ -23,7 +23,7 @@ int OpenRegularFile(const Text& path, FileStamp& stamp) {
 int OpenRegularFile(const Text& path, long long& size) {
     FileStamp stamp;
     const int fd = OpenRegularFile(path, stamp);
-    size = stamp.size;
+    if (fd >= 0) size = stamp.size;
     return fd;
 }
 

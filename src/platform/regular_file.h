@@ -10,8 +10,7 @@ namespace murvane {
 // leads to anything else (a directory, a fifo, a device) or cannot be opened. Opening never
 // blocks, and a path with a zero byte inside (which would name another file) is refused.
 int OpenRegularFile(const Text& path, long long& size);
-
-// The same with the stamp of the file the descriptor leads to.
+// The same, with the stamp of what the descriptor leads to.
 int OpenRegularFile(const Text& path, FileStamp& stamp);
 
 }  // namespace murvane

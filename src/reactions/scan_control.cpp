@@ -54,7 +54,7 @@ class ScanHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
         matcher_.MatchFile(path, stamp);
     }
-    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);
     }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include "platform/open_directory.h"
 #include "platform/path.h"
 #include "platform/pseudo_file_system.h"
 
@@ -29,11 +30,12 @@ void DirectoryWalker::MatchMusicFiles(const Text& dir) {
     DirectorySearch search;
     auto entry = search.Start(dir, attribute::kAnyEntry);
     if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
+    const OpenDirectory opened(dir);
     for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
         if (entry->name.back() == '.') continue;  // "." and ".."
-        if (IsWantedMusic(entry->name)) HandOver(dir + entry->name);
+        if (IsWantedMusic(entry->name)) HandOver(dir + entry->name, opened.StampOf(entry->name));
     }
     search.Close();
 }
@@ -52,11 +54,10 @@ void DirectoryWalker::AnnounceMusicFiles(const Text& dir, const DirectoryEntry& 
     for (const ListedName& listed : rest) {
         if (IsWantedMusic(listed.name)) paths.push_back(dir + listed.name);
     }
-    host_.ExpectFiles(paths);
+    host_.ExpectFiles(std::move(paths));
 }
 
-void DirectoryWalker::HandOver(const Text& path) {
-    const std::optional<FileStamp> stamp = StampOf(path);
+void DirectoryWalker::HandOver(const Text& path, const std::optional<FileStamp>& stamp) {
     if (stamp && !handedOver_.insert(stamp->id).second) return;
     host_.MatchFile(path, stamp);
 }

@@ -23,7 +23,7 @@ class WalkHost {
     virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) = 0;
     // The paths that the walk of one directory may hand over next, in the order it would. Some
     // may never come: a stop, a file reached before by another path, one that is not a file.
-    virtual void ExpectFiles(const std::vector<Text>& /*paths*/) {}
+    virtual void ExpectFiles(std::vector<Text> /*paths*/) {}
     // The subdirectories (each ending in the separator) that the walk may enter next, in order,
     // each with everything below it before the next and before those announced earlier.
     virtual void ExpectDirectories(const std::vector<Text>& /*dirs*/) {}
@@ -46,7 +46,7 @@ class DirectoryWalker {
     bool IsWantedMusic(const Text& name) const;
     void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
                             std::span<const ListedName> rest);
-    void HandOver(const Text& path);
+    void HandOver(const Text& path, const std::optional<FileStamp>& stamp);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
     void AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
                                 std::span<const ListedName> rest);

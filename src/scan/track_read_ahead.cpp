@@ -23,6 +23,7 @@ TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, Re
 }
 
 TrackReadAhead::~TrackReadAhead() {
+    ending_ = true;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -32,11 +33,11 @@ TrackReadAhead::~TrackReadAhead() {
     for (std::thread& reader : readers_) reader.join();
 }
 
-void TrackReadAhead::Expect(const std::vector<Text>& paths) {
+void TrackReadAhead::Expect(std::vector<Text> paths) {
     if (paths.empty()) return;
     {
         const std::lock_guard lock(mutex_);
-        for (const Text& path : paths) jobs_.push_back(Job{path, JobState::Waiting, {}});
+        for (Text& path : paths) jobs_.push_back(Job{std::move(path), JobState::Waiting, {}});
     }
     if (readersAtWork_ > 0) workAvailable_.notify_all();
 }
@@ -96,7 +97,7 @@ void TrackReadAhead::Serve(int index) {
             if (digests_ && file.stamp) HashDue(lock, file, slice);
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
-            WarmDirectory(*dir, wanted_);
+            WarmDirectory(*dir, wanted_, [this] { return !ending_.load(); });
             lock.lock();
         } else {
             ++idleReaders_;
@@ -148,7 +149,7 @@ std::optional<bool> TrackReadAhead::HashDue(std::unique_lock<std::mutex>& lock,
     lock.unlock();
     if (!slice) slice = std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes);
     const std::span<unsigned char> bytes{slice.get(), static_cast<std::size_t>(kMd5SliceBytes)};
-    const auto keepGoing = [this] { return !stopping_; };
+    const auto keepGoing = [this] { return !ending_.load(); };
     std::optional<bool> waitedForDisk;
     if (file.stamp) {
         digests_->HashDue(file.path, *file.stamp, bytes, keepGoing);

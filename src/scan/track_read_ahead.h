@@ -55,7 +55,7 @@ class TrackReadAhead {
 
     // Announces files in the order they will be taken; a file announced but never taken (it was
     // skipped, or the walk stopped) only costs its read.
-    void Expect(const std::vector<Text>& paths);
+    void Expect(std::vector<Text> paths);
 
     // Announces the directories the walk will enter next, in order, before those announced
     // earlier (the walk goes depth first). Entering tells which one the walk has reached.
@@ -126,7 +126,9 @@ class TrackReadAhead {
     std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
     int idleReaders_ = 0;
     bool takerWaits_ = false;
-    std::atomic<bool> stopping_ = false;  // also read, without the lock, by a reader hashing
+    bool stopping_ = false;
+    // The same, for a reader warming a directory or hashing a file unlocked.
+    std::atomic<bool> ending_{false};
     std::vector<std::thread> readers_;
 };
 

@@ -73,7 +73,7 @@ class Md5Scan : public WalkHost {
         }
         matcher_.MatchFile(path, stamp);
     }
-    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
 
     // Every group's paths, each with its twin flag, and the count of duplicates.
     Text Outcome() const {

@@ -41,7 +41,7 @@ class RecordingHost : public WalkHost {
         announcedAt.push_back(found == announced.end() ? -1 : found->second);
         if (onMatch) onMatch();
     }
-    void ExpectFiles(const std::vector<Text>& paths) override {
+    void ExpectFiles(std::vector<Text> paths) override {
         for (const Text& path : paths) announced.emplace(path, static_cast<long>(announced.size()));
     }
 

@@ -140,7 +140,7 @@ class ReadingHost : public WalkHost {
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
         records.emplace_back(path, readAhead_.Take(path, stamp));
     }
-    void ExpectFiles(const std::vector<Text>& paths) override { readAhead_.Expect(paths); }
+    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);
     }

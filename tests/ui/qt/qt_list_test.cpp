@@ -141,6 +141,19 @@ void QtListTest::rowsOutsideTheListReadEmpty() {
     QCOMPARE(form_->RowCount(list), 0);
 }
 
+// A scan's rounds of events hold the lists' repaints between the few it lets through; whatever
+// the round, the lists take repaints again once it is over.
+void QtListTest::paintsHeldDuringAScanAreLetGo() {
+    for (int round = 0; round < 3; ++round) {
+        form_->AppendRow(Control::超级列表框_主);
+        form_->ProcessPendingEvents();
+        for (const char* list : {"超级列表框_主", "超级列表框_辅"}) {
+            QVERIFY2(ListView(form_->Window(), list)->viewport()->updatesEnabled(), list);
+        }
+        QTest::qWait(20);  // longer than a round of the scan's events, shorter than a repaint's
+    }
+}
+
 void QtListTest::listClickRaisesAfterTheSelection_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("selectedAtEvent");

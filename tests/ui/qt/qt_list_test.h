@@ -15,6 +15,7 @@ class QtListTest : public FormFixture {
     void cellsKeepTheirBytes_data();
     void cellsKeepTheirBytes();
     void rowsOutsideTheListReadEmpty();
+    void paintsHeldDuringAScanAreLetGo();
     void listClickRaisesAfterTheSelection_data();
     void listClickRaisesAfterTheSelection();
     void keyboardMovesRaiseNoListClick();
