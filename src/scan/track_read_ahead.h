@@ -4,7 +4,8 @@
 // others, so the readers start only once files were found not to be in memory. Idle readers list
 // the directories the walk will enter next and start the fetch of their files' first pages, so that
 // the walk does not wait for the disk between one directory and the next. In a scan by MD5 the
-// readers also hash the files that have to be hashed, once their sizes show it.
+// readers also hash the files that have to be hashed, once their sizes show it: hashing is work
+// for a second core even from memory, so there one reader starts at once, to hash only.
 #pragma once
 
 #include <atomic>
