@@ -174,8 +174,12 @@ void TrackReadAhead::DropFront() {
     if (started_ > 0) --started_;
 }
 
+// A reader that only hashes is woken once the walk has used up half of its lead, not at every
+// file: from memory a wake-up costs the walk about as much as the hash it saves.
 void TrackReadAhead::WakeAReaderIfWorkWaits() {
-    if (idleReaders_ > 0 && FileWorkAvailable()) workAvailable_.notify_one();
+    if (idleReaders_ == 0 || !FileWorkAvailable()) return;
+    if (digests_ && !AllReadersAtWork() && started_ > shape_.window / 2) return;
+    workAvailable_.notify_one();
 }
 
 TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
