@@ -30,7 +30,7 @@ echo "== control fields"
 dpkg-deb -I "$deb"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 libssl3 libabsl; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 for field in Maintainer Section Description; do

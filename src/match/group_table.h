@@ -3,9 +3,10 @@
 // table.
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
+
 #include <cstddef>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "text/text.h"
@@ -44,7 +45,7 @@ class GroupTable {
 
     // A deque grows without moving the groups it holds or doubling its memory.
     std::deque<DuplicateGroup> groups_;
-    std::unordered_map<Text, TitlePositions> positionsByTitle_;
+    absl::flat_hash_map<Text, TitlePositions> positionsByTitle_;
 };
 
 }  // namespace murvane

@@ -2,6 +2,9 @@
 // every listed title.
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/node_hash_map.h>
+
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -49,10 +52,11 @@ struct MatchState {
     SeenSet SeenMd5s;
     SeenSet ListedTitles;
     // The main-list row written for each key of ListedTitles; one row per listed title.
-    std::unordered_map<Text, int> listedRows;
+    absl::flat_hash_map<Text, int> listedRows;
     // The first file of each combined key (every ticked value together).
-    std::unordered_map<Text, FileId> firstOfKey;
-    std::unordered_map<Text, ScannedFile> scannedFiles;  // by path
+    absl::flat_hash_map<Text, FileId> firstOfKey;
+    // By path; a record found stays where it is while others are added.
+    absl::node_hash_map<Text, ScannedFile> scannedFiles;
     // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
     std::unordered_map<long long, std::optional<UnhashedFile>> unhashedBySize;
 };

@@ -1,8 +1,10 @@
-// A set of texts compared byte for byte.
+// A set of texts compared byte for byte. A scan looks up several such sets for every file: an
+// open-addressing table finds a text with one cache miss where chained buckets take two or three.
 #pragma once
 
+#include <absl/container/flat_hash_set.h>
+
 #include <cstddef>
-#include <unordered_set>
 
 #include "text/text.h"
 
@@ -16,7 +18,7 @@ class SeenSet {
     std::size_t Size() const { return keys_.size(); }
 
   private:
-    std::unordered_set<Text> keys_;
+    absl::flat_hash_set<Text> keys_;
 };
 
 }  // namespace murvane

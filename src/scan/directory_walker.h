@@ -2,8 +2,9 @@
 // music files to the matcher, then to descend into its subdirectories.
 #pragma once
 
+#include <absl/container/flat_hash_set.h>
+
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/directory_search.h"
@@ -52,8 +53,8 @@ class DirectoryWalker {
                                 std::span<const ListedName> rest);
 
     WalkHost& host_;
-    std::unordered_set<FileId, FileIdHash> enteredDirectories_;
-    std::unordered_set<FileId, FileIdHash> handedOver_;
+    absl::flat_hash_set<FileId, FileIdHash> enteredDirectories_;
+    absl::flat_hash_set<FileId, FileIdHash> handedOver_;
 };
 
 // True when the name's last three bytes, ASCII letters upper-cased, equal `kind` ("MP3").
