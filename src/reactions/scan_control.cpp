@@ -19,14 +19,6 @@ TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
     };
 }
 
-// Hashing is work for the second core even when every byte is in memory, so a scan by MD5
-// starts its readers at once.
-ReadAheadShape ShapeFor(const MatchOptions& options) {
-    ReadAheadShape shape;
-    if (options.byMd5) shape.readersWhileWarm = 1;
-    return shape;
-}
-
 // The walk's view of the running program.
 class ScanHost : public WalkHost {
   public:
@@ -35,8 +27,7 @@ class ScanHost : public WalkHost {
           view_(app.form),
           legacyText_(app.state.TagCodePage),
           readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
-                     app.state.TagCodePage, ShapeFor(app.state.matchOptions),
-                     WantedNames(app.state.matchOptions),
+                     app.state.TagCodePage, ReadAheadShape{}, WantedNames(app.state.matchOptions),
                      app.state.matchOptions.byMd5 ? &digestsAhead_ : nullptr),
           // Between two slices of a large file the window runs its events as between files.
           hasher_([this] { return KeepHashing(); }),

@@ -44,6 +44,8 @@ class AheadContentHasher::Content final : public FileContent {
 
 std::unique_ptr<FileContent> AheadContentHasher::Open(const Text& path,
                                                       const std::optional<FileStamp>& stamp) {
+    // No reader can have taken a file handed over before any was at work.
+    if (!digests_.AnyReaderAtWork()) return files_.Open(path, stamp);
     if (std::optional<Text> ahead = stamp ? digests_.Find(*stamp) : std::nullopt) {
         return std::make_unique<Content>(*this, path, stamp, stamp->size, nullptr,
                                          std::move(*ahead));

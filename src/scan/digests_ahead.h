@@ -6,6 +6,7 @@
 // reader or by the walk's thread, whichever takes it first.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,11 @@ class DigestsAhead {
     // in memory; none when it hashed none.
     std::optional<bool> OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
                                        const std::function<bool()>& keepGoing);
+
+    // Until readers are at work nothing is hashed ahead, and the walk's thread hashes as a plain
+    // scan does, keeping no account. Told by the read-ahead.
+    void ReadersAtWork() { readersAtWork_ = true; }
+    bool AnyReaderAtWork() const { return readersAtWork_; }
 
     // The walk's part. A file the walk hands over that no reader opened.
     void Note(const Text& path, const FileStamp& stamp);
@@ -73,6 +79,7 @@ class DigestsAhead {
     std::unordered_map<FileId, Record, FileIdHash> records_;
     bool walkWaits_ = false;
     long long hashed_ = 0;
+    std::atomic<bool> readersAtWork_{false};
 };
 
 }  // namespace murvane

@@ -18,6 +18,7 @@ TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, Re
       shape_(shape),
       wanted_(std::move(wanted)),
       digests_(digests) {
+    if (digests_ && readersAtWork_ > 0) digests_->ReadersAtWork();
     readers_.reserve(static_cast<std::size_t>(shape.threads));
     for (int i = 0; i < shape.threads; ++i) readers_.emplace_back([this, i] { Serve(i); });
 }
@@ -219,7 +220,7 @@ void TrackReadAhead::WaitForReads() {
 
 // A file no reader opened still tells the readers that its size is taken.
 void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>& stamp) {
-    if (digests_ && stamp) digests_->Note(path, *stamp);
+    if (digests_ && stamp && readersAtWork_ > 0) digests_->Note(path, *stamp);
 }
 
 TrackInfo TrackReadAhead::ReadNow(const Text& path) {
@@ -238,6 +239,7 @@ void TrackReadAhead::CountColdRead(bool waitedForDisk) {
 }
 
 void TrackReadAhead::PutAllReadersToWork() {
+    if (digests_) digests_->ReadersAtWork();
     readersAtWork_ = shape_.threads;
     putToWork_.notify_all();
     workAvailable_.notify_all();

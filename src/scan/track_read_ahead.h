@@ -4,8 +4,7 @@
 // others, so the readers start only once files were found not to be in memory. Idle readers list
 // the directories the walk will enter next and start the fetch of their files' first pages, so that
 // the walk does not wait for the disk between one directory and the next. In a scan by MD5 the
-// readers also hash the files that have to be hashed, once their sizes show it: hashing is work
-// for a second core even from memory, so there one reader starts at once, to hash only.
+// readers also hash the files that have to be hashed, once their sizes show it.
 #pragma once
 
 #include <atomic>
@@ -34,7 +33,10 @@ struct ReadAheadShape {
     std::size_t directoryWindow = 8;
     // The readers start once this many files in a row were not in memory when they were read.
     int coldReadsBeforeReaders = 2;
-    // How many readers work before that, from the first file on.
+    // How many readers work before that, from the first file on; in a scan by MD5 they only
+    // hash. None by default: on a shared two-core virtual machine, a reader hashing ahead of a
+    // warm walk cost the walk's thread about as much as the hashes it took over (the same
+    // files' pages and inodes then travel between the cores).
     int readersWhileWarm = 0;
 };
 
