@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QShortcut>
 
 #include "ui/controls.h"
@@ -29,6 +30,23 @@ MainWindow::MainWindow()
 
 void MainWindow::SetClientSize(int width, int height) {
     setFixedSize(width, height);
+}
+
+// Qt paints a window when the request it posted to itself arrives, and posts no other while one
+// is on its way: a request held back is posted again when the repaints are let go.
+void MainWindow::HoldRepaints(bool hold) {
+    repaintsHeld_ = hold;
+    if (hold || !repaintWaits_) return;
+    repaintWaits_ = false;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && repaintsHeld_) {
+        repaintWaits_ = true;
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -19,8 +19,17 @@ class MainWindow : public QWidget {
 
     std::function<void()> onClosing;  // the user closes the window (close button or Esc)
 
+    // While held, the window's repaints wait and what changes meanwhile is remembered; letting
+    // them go paints it all at the next chance.
+    void HoldRepaints(bool hold);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    bool repaintsHeld_ = false;
+    bool repaintWaits_ = false;
 };
 
 }  // namespace murvane

@@ -223,21 +223,12 @@ Text QtForm::PickFolder(const Text& title) {
 // So events are handled at most once per slice, which no user can tell from every entry.
 void QtForm::ProcessPendingEvents() {
     if (sinceEventsHandled_.isValid() && sinceEventsHandled_.elapsed() < kEventSliceMs) return;
-    const bool paintLists =
-        !sinceListsPainted_.isValid() || sinceListsPainted_.elapsed() >= kListPaintMs;
-    if (paintLists) sinceListsPainted_.start();
-    HoldListPaints(!paintLists);
+    const bool repaint = !sinceRepainted_.isValid() || sinceRepainted_.elapsed() >= kRepaintMs;
+    if (repaint) sinceRepainted_.start();
+    window_->HoldRepaints(!repaint);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    HoldListPaints(false);
+    window_->HoldRepaints(false);
     sinceEventsHandled_.start();
-}
-
-// A list whose paints are held takes no repaint; letting them go again marks all of it for the
-// next one, so nothing changed meanwhile is left unpainted.
-void QtForm::HoldListPaints(bool hold) {
-    for (ReportListView* list : {controls_.mainList, controls_.detailList}) {
-        list->viewport()->setUpdatesEnabled(!hold);
-    }
 }
 
 // Queued on the window, the task goes with it when the window is destroyed before it ran.

@@ -79,17 +79,15 @@ class QtForm : public Form {
     ReportListView* List(Control list) const;
     void StoreText(Control box, const Text& text);
 
-    void HoldListPaints(bool hold);
-
     static constexpr qint64 kEventSliceMs = 15;
-    // Repainting a report list costs several times what handling the other events does; during a
-    // scan the lists are repainted only this often, so that the scan and a stop press are not
-    // kept waiting by a list that changes with every few files.
-    static constexpr qint64 kListPaintMs = 100;
+    // Repainting the window (its lists above all) costs several times what handling the other
+    // events does; during a scan it is repainted only this often, so that the scan and a stop
+    // press are not kept waiting by lists that change with every few files.
+    static constexpr qint64 kRepaintMs = 100;
 
     FormEvents* events_ = nullptr;
     QElapsedTimer sinceEventsHandled_;
-    QElapsedTimer sinceListsPainted_;
+    QElapsedTimer sinceRepainted_;
     mutable std::mutex textsMutex_;
     std::map<Control, Text> editTexts_;    // what GetText answers, from any thread
     LegacyTextConverter shownLegacyText_;  // UI thread only

@@ -1,9 +1,12 @@
 #include "qt_list_test.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "qt_test_support.h"
 #include "ui/qt/qt_form.h"
@@ -141,17 +144,37 @@ void QtListTest::rowsOutsideTheListReadEmpty() {
     QCOMPARE(form_->RowCount(list), 0);
 }
 
-// A scan's rounds of events hold the lists' repaints between the few it lets through; whatever
-// the round, the lists take repaints again once it is over.
-void QtListTest::paintsHeldDuringAScanAreLetGo() {
-    for (int round = 0; round < 3; ++round) {
-        form_->AppendRow(Control::超级列表框_主);
-        form_->ProcessPendingEvents();
-        for (const char* list : {"超级列表框_主", "超级列表框_辅"}) {
-            QVERIFY2(ListView(form_->Window(), list)->viewport()->updatesEnabled(), list);
-        }
-        QTest::qWait(20);  // longer than a round of the scan's events, shorter than a repaint's
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
     }
+};
+
+// A scan runs the window's events in rounds and lets only some of them repaint; the list still
+// shows what the scan adds while it runs, and everything once it is over.
+void QtListTest::aScanRepaintsTheListsWhileItRuns() {
+    const Control list = Control::超级列表框_主;
+    QTableView* view = ListView(form_->Window(), "超级列表框_主");
+    QTest::qWait(50);  // the window's first paints
+    PaintCounter counter(view->viewport());
+    QElapsedTimer scan;
+    scan.start();
+    while (scan.elapsed() < 400) {
+        form_->SetCell(list, form_->AppendRow(list), 1, "Song");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form_->ProcessPendingEvents();
+    }
+    QVERIFY(counter.paints > 0);
+    const int duringTheScan = counter.paints;
+    form_->SetCell(list, 0, 1, "Changed");
+    QTRY_VERIFY(counter.paints > duringTheScan);
 }
 
 void QtListTest::listClickRaisesAfterTheSelection_data() {

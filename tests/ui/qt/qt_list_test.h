@@ -15,7 +15,7 @@ class QtListTest : public FormFixture {
     void cellsKeepTheirBytes_data();
     void cellsKeepTheirBytes();
     void rowsOutsideTheListReadEmpty();
-    void paintsHeldDuringAScanAreLetGo();
+    void aScanRepaintsTheListsWhileItRuns();
     void listClickRaisesAfterTheSelection_data();
     void listClickRaisesAfterTheSelection();
     void keyboardMovesRaiseNoListClick();
