@@ -1,12 +1,12 @@
 #include "platform/descriptor_md5.h"
 
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/md5_digest.h"
+#include "platform/regular_file.h"
 
 namespace murvane {
 namespace {
@@ -17,18 +17,6 @@ long long ReadSlice(int fd, std::span<unsigned char> slice, long long offset) {
         const ssize_t got = ::pread(fd, slice.data(), slice.size(), static_cast<off_t>(offset));
         if (got >= 0 || errno != EINTR) return got;
     }
-}
-
-// The first slice when every byte of it is in memory, else -1; `waited` then tells whether the
-// disk would have been waited for (a file system that cannot tell says no).
-long long ReadSliceFromMemory(int fd, std::span<unsigned char> slice, bool& waited) {
-    iovec part{slice.data(), slice.size()};
-    ssize_t got = -1;
-    do {
-        got = ::preadv2(fd, &part, 1, 0, RWF_NOWAIT);
-    } while (got < 0 && errno == EINTR);
-    waited = got < 0 && errno == EAGAIN;
-    return got == static_cast<ssize_t>(slice.size()) ? got : -1;
 }
 
 }  // namespace
@@ -43,7 +31,7 @@ Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slic
             slice.first(static_cast<std::size_t>(std::min(sliceBytes, size - done)));
         long long got = -1;
         if (done == 0 && waitedForDisk) {
-            got = ReadSliceFromMemory(fd, part, *waitedForDisk);
+            got = ReadIfInMemory(fd, part, 0, *waitedForDisk);
         }
         if (got < 0) got = ReadSlice(fd, part, done);
         if (got < 0) return {};

@@ -1,7 +1,5 @@
 #include "platform/file_reader.h"
 
-#include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,13 +107,7 @@ bool FileReader::FillBuffer(long long offset) {
 std::size_t FileReader::FirstReadAt(long long offset, std::span<unsigned char> out) {
     if (!firstRead_) return ReadAt(offset, out);
     firstRead_ = false;
-    iovec part{out.data(), out.size()};
-    ssize_t got = -1;
-    do {
-        got = ::preadv2(fd_, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
-    } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(out.size())) return out.size();
-    waitedForDisk_ = got < 0 && errno == EAGAIN;
+    if (ReadIfInMemory(fd_, out, offset, waitedForDisk_) >= 0) return out.size();
     return ReadAt(offset, out);
 }
 

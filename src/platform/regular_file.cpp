@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace murvane {
 
@@ -18,6 +21,16 @@ int OpenRegularFile(const Text& path, FileStamp& stamp) {
     }
     stamp = StampOf(info);
     return fd;
+}
+
+long long ReadIfInMemory(int fd, std::span<unsigned char> out, long long offset, bool& waited) {
+    iovec part{out.data(), out.size()};
+    ssize_t got = -1;
+    do {
+        got = ::preadv2(fd, &part, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    } while (got < 0 && errno == EINTR);
+    waited = got < 0 && errno == EAGAIN;
+    return got == static_cast<ssize_t>(out.size()) ? got : -1;
 }
 
 int OpenRegularFile(const Text& path, long long& size) {

@@ -1,6 +1,8 @@
 // Opening a file whose bytes are to be read: only a regular file qualifies.
 #pragma once
 
+#include <span>
+
 #include "platform/file_identity.h"
 #include "text/text.h"
 
@@ -12,5 +14,10 @@ namespace murvane {
 int OpenRegularFile(const Text& path, long long& size);
 // The same, with the stamp of what the descriptor leads to.
 int OpenRegularFile(const Text& path, FileStamp& stamp);
+
+// Reads `out` from `offset` only when every byte of it is in memory: its size then, else -1.
+// `waited` tells whether the disk would have been waited for (a file system that cannot tell
+// says no), so that a reader learns for free whether a file was cold.
+long long ReadIfInMemory(int fd, std::span<unsigned char> out, long long offset, bool& waited);
 
 }  // namespace murvane

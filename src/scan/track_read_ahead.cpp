@@ -117,7 +117,7 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
     lock.unlock();
     StampedTrack read = ReadStampedTrack(job.path, tables);
     lock.lock();
-    ReadFrom file{job.path, read.stamp};
+    ReadFrom file{digests_ ? job.path : Text(), read.stamp};
     job.read = std::move(read);
     job.state = JobState::Done;
     --reading_;

@@ -86,7 +86,7 @@ class TrackReadAhead {
     };
 
     struct ReadFrom {
-        Text path;
+        Text path;  // only where the readers hash
         std::optional<FileStamp> stamp;
     };
 
