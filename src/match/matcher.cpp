@@ -29,9 +29,10 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
     const Text fileName = FileNameOf(path);
     view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
-    const TrackInfo info = readTrack_(path, stamp);
+    StampedTrack read = readTrack_(path, stamp);
+    const TrackInfo& info = read.info;
     CriterionValues values{fileName, TrimBlanks(info.title), TrimBlanks(info.artist), {}, {}};
-    if (!ReadContent(path, stamp, values)) return;
+    if (!ReadContent(path, stamp, std::move(read.file), values)) return;
     const bool hasTwin = HasTwin(CombinedKey(values), stamp);
     state_.scannedFiles.insert_or_assign(path, ScannedFile{stamp, info.artist, hasTwin});
     if (ComputeFlags(values).All()) {
@@ -46,9 +47,10 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp)
 // size comes. Its MD5 then joins the set as it would have, and the outcome is that of hashing
 // every file in turn. False when a stop request abandoned a hash.
 bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
-                          CriterionValues& values) {
+                          std::unique_ptr<FileReader> opened, CriterionValues& values) {
     if (!options_.bySize && !options_.byMd5) return true;
-    const std::unique_ptr<FileContent> content = content_.Open(path, stamp);
+    const std::unique_ptr<FileContent> content =
+        opened ? content_.Adopt(path, stamp, std::move(opened)) : content_.Open(path, stamp);
     if (!content) return true;
     values.size = NumberText(content->Size());
     if (!options_.byMd5) return true;

@@ -12,6 +12,7 @@
 #include "platform/content_hasher.h"
 #include "platform/file_identity.h"
 #include "platform/path.h"
+#include "tags/read_track_info.h"
 #include "tags/track_info.h"
 #include "text/text.h"
 
@@ -22,8 +23,10 @@ namespace murvane {
 Text ProgressText(const Text& path);
 
 // Reads the record of the file at `path`, whose stamp the walk took just before handing it over.
+// A scan by size or MD5 goes on with the bytes of the file the record came from when the record
+// holds it open.
 using TrackReader =
-    std::function<TrackInfo(const Text& path, const std::optional<FileStamp>& stamp)>;
+    std::function<StampedTrack(const Text& path, const std::optional<FileStamp>& stamp)>;
 
 class Matcher {
   public:
@@ -51,7 +54,7 @@ class Matcher {
     };
 
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
-                     CriterionValues& values);
+                     std::unique_ptr<FileReader> opened, CriterionValues& values);
     bool HashWaitingFile(long long size);
     MatchFlags ComputeFlags(const CriterionValues& values);
     std::optional<Text> CombinedKey(const CriterionValues& values) const;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/file_identity.h"
+#include "platform/file_reader.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -33,6 +34,14 @@ class ContentHasher {
     // file, unchanged, earlier may answer from its digest.
     virtual std::unique_ptr<FileContent> Open(const Text& path,
                                               const std::optional<FileStamp>& stamp) = 0;
+    // The same for the file at `path` that `opened` holds open already (its tags were just read
+    // through it), so that it need not be opened and read again. One that cannot use it opens
+    // the path again.
+    virtual std::unique_ptr<FileContent> Adopt(const Text& path,
+                                               const std::optional<FileStamp>& stamp,
+                                               std::unique_ptr<FileReader> /*opened*/) {
+        return Open(path, stamp);
+    }
 };
 
 }  // namespace murvane

@@ -19,13 +19,12 @@ long long ReadSlice(int fd, std::span<unsigned char> slice, long long offset) {
     }
 }
 
-}  // namespace
-
-Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slice,
-                           const std::function<bool()>& keepGoing, bool* waitedForDisk) {
-    Md5Digest digest;
+// Adds the bytes of `fd` from `done` up to `size` to `digest`.
+Md5Outcome HashRest(Md5Digest& digest, long long done, int fd, long long size,
+                    std::span<unsigned char> slice, const std::function<bool()>& keepGoing,
+                    bool* waitedForDisk) {
     const auto sliceBytes = static_cast<long long>(slice.size());
-    for (long long done = 0; done < size;) {
+    while (done < size) {
         if (done > 0 && !keepGoing()) return {.hex = {}, .stopped = true};
         const std::span<unsigned char> part =
             slice.first(static_cast<std::size_t>(std::min(sliceBytes, size - done)));
@@ -40,6 +39,24 @@ Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slic
         done += got;
     }
     return {digest.Finish().value_or(Text())};
+}
+
+}  // namespace
+
+Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slice,
+                           const std::function<bool()>& keepGoing, bool* waitedForDisk) {
+    Md5Digest digest;
+    return HashRest(digest, 0, fd, size, slice, keepGoing, waitedForDisk);
+}
+
+Md5Outcome Md5OfDescriptor(std::span<const unsigned char> head, int fd, long long size,
+                           std::span<unsigned char> slice, const std::function<bool()>& keepGoing) {
+    Md5Digest digest;
+    head =
+        head.first(static_cast<std::size_t>(std::min(static_cast<long long>(head.size()), size)));
+    digest.Add(head);
+    return HashRest(digest, static_cast<long long>(head.size()), fd, size, slice, keepGoing,
+                    nullptr);
 }
 
 }  // namespace murvane

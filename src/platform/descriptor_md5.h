@@ -19,4 +19,8 @@ constexpr long long kMd5SliceBytes = 1 << 20;
 Md5Outcome Md5OfDescriptor(int fd, long long size, std::span<unsigned char> slice,
                            const std::function<bool()>& keepGoing, bool* waitedForDisk = nullptr);
 
+// The same for a file whose first bytes, `head`, were read already: only the rest is read.
+Md5Outcome Md5OfDescriptor(std::span<const unsigned char> head, int fd, long long size,
+                           std::span<unsigned char> slice, const std::function<bool()>& keepGoing);
+
 }  // namespace murvane

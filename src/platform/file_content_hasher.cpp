@@ -1,33 +1,27 @@
 #include "platform/file_content_hasher.h"
 
-#include <unistd.h>
-
 #include "platform/descriptor_md5.h"
-#include "platform/regular_file.h"
 
 namespace murvane {
 namespace {
 
 class OpenFileContent final : public FileContent {
   public:
-    OpenFileContent(int fd, long long size, const std::function<bool()>& keepGoing,
+    OpenFileContent(std::unique_ptr<FileReader> file, const std::function<bool()>& keepGoing,
                     unsigned char* slice)
-        : fd_(fd), size_(size), keepGoing_(keepGoing), slice_(slice) {}
-    ~OpenFileContent() override { ::close(fd_); }
-    OpenFileContent(const OpenFileContent&) = delete;
-    OpenFileContent& operator=(const OpenFileContent&) = delete;
+        : file_(std::move(file)), keepGoing_(keepGoing), slice_(slice) {}
 
-    long long Size() const override { return size_; }
+    long long Size() const override { return file_->Stamp().size; }
 
-    // The bytes up to the size seen at opening, the size the criteria compare.
+    // The bytes up to the size seen at opening, the size the criteria compare. Those the tag
+    // readers left in the buffer are not read again: a small file is often all there.
     Md5Outcome Md5() override {
-        return Md5OfDescriptor(fd_, size_, {slice_, static_cast<std::size_t>(kMd5SliceBytes)},
-                               keepGoing_);
+        return Md5OfDescriptor(file_->BufferedHead(), file_->Descriptor(), Size(),
+                               {slice_, static_cast<std::size_t>(kMd5SliceBytes)}, keepGoing_);
     }
 
   private:
-    int fd_;
-    long long size_;
+    std::unique_ptr<FileReader> file_;
     const std::function<bool()>& keepGoing_;
     unsigned char* slice_;
 };
@@ -39,11 +33,16 @@ FileContentHasher::FileContentHasher(std::function<bool()> keepGoing)
       slice_(std::make_unique_for_overwrite<unsigned char[]>(kMd5SliceBytes)) {}
 
 std::unique_ptr<FileContent> FileContentHasher::Open(const Text& path,
-                                                     const std::optional<FileStamp>& /*stamp*/) {
-    long long size = 0;
-    const int fd = OpenRegularFile(path, size);
-    if (fd < 0) return nullptr;
-    return std::make_unique<OpenFileContent>(fd, size, keepGoing_, slice_.get());
+                                                     const std::optional<FileStamp>& stamp) {
+    auto file = std::make_unique<FileReader>();
+    if (!file->Open(path)) return nullptr;
+    return Adopt(path, stamp, std::move(file));
+}
+
+std::unique_ptr<FileContent> FileContentHasher::Adopt(const Text& /*path*/,
+                                                      const std::optional<FileStamp>& /*stamp*/,
+                                                      std::unique_ptr<FileReader> opened) {
+    return std::make_unique<OpenFileContent>(std::move(opened), keepGoing_, slice_.get());
 }
 
 }  // namespace murvane

@@ -16,6 +16,8 @@ class FileContentHasher final : public ContentHasher {
 
     std::unique_ptr<FileContent> Open(const Text& path,
                                       const std::optional<FileStamp>& stamp) override;
+    std::unique_ptr<FileContent> Adopt(const Text& path, const std::optional<FileStamp>& stamp,
+                                       std::unique_ptr<FileReader> opened) override;
 
   private:
     std::function<bool()> keepGoing_;

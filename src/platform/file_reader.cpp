@@ -69,6 +69,11 @@ void FileReader::Close() {
     bufferLength_ = 0;
 }
 
+std::span<const unsigned char> FileReader::BufferedHead() const {
+    if (bufferStart_ != 0) return {};
+    return {buffer_.get(), bufferLength_};
+}
+
 std::size_t FileReader::Fetch(long long offset, std::span<unsigned char> out) {
     std::size_t done = 0;
     while (done < out.size()) {

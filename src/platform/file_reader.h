@@ -26,6 +26,11 @@ class FileReader final : public ByteSource {
     // Whether the first read had to wait for the disk: its bytes were not in memory.
     bool WaitedForDisk() const { return waitedForDisk_; }
 
+    // The open descriptor, for a caller that reads the rest of the file itself, and the bytes
+    // from the start of the file that the buffer still holds (none when it holds others).
+    int Descriptor() const { return fd_; }
+    std::span<const unsigned char> BufferedHead() const;
+
   private:
     std::size_t Fetch(long long offset, std::span<unsigned char> out) override;
     long long CountZeros(long long from, long long stop) override;

@@ -34,8 +34,9 @@ class ScanHost : public WalkHost {
           aheadHasher_(hasher_, digestsAhead_, [this] { return KeepHashing(); }),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
-              [this](const Text& path, const std::optional<FileStamp>& stamp) {
-                  return readAhead_.Take(path, stamp);
+              [this, content = app.state.matchOptions.bySize || app.state.matchOptions.byMd5](
+                  const Text& path, const std::optional<FileStamp>& stamp) {
+                  return readAhead_.Take(path, stamp, content);
               },
               app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }

@@ -44,18 +44,31 @@ class AheadContentHasher::Content final : public FileContent {
 
 std::unique_ptr<FileContent> AheadContentHasher::Open(const Text& path,
                                                       const std::optional<FileStamp>& stamp) {
+    return Adopt(path, stamp, nullptr);
+}
+
+std::unique_ptr<FileContent> AheadContentHasher::Adopt(const Text& path,
+                                                       const std::optional<FileStamp>& stamp,
+                                                       std::unique_ptr<FileReader> opened) {
     // No reader can have taken a file handed over before any was at work.
-    if (!digests_.AnyReaderAtWork()) return files_.Open(path, stamp);
+    if (!digests_.AnyReaderAtWork()) return OpenHere(path, stamp, std::move(opened));
     if (std::optional<Text> ahead = stamp ? digests_.Find(*stamp) : std::nullopt) {
         return std::make_unique<Content>(*this, path, stamp, stamp->size, nullptr,
                                          std::move(*ahead));
     }
-    std::unique_ptr<FileContent> file = files_.Open(path, stamp);
+    std::unique_ptr<FileContent> file = OpenHere(path, stamp, std::move(opened));
     if (!file) return nullptr;
     const long long size = file->Size();
     // A stamp that disagrees with what was opened describes another state of the file.
     const std::optional<FileStamp> usable = stamp && stamp->size == size ? stamp : std::nullopt;
     return std::make_unique<Content>(*this, path, usable, size, std::move(file));
+}
+
+std::unique_ptr<FileContent> AheadContentHasher::OpenHere(const Text& path,
+                                                          const std::optional<FileStamp>& stamp,
+                                                          std::unique_ptr<FileReader> opened) {
+    if (opened) return files_.Adopt(path, stamp, std::move(opened));
+    return files_.Open(path, stamp);
 }
 
 }  // namespace murvane

@@ -19,12 +19,18 @@ class AheadContentHasher final : public ContentHasher {
 
     std::unique_ptr<FileContent> Open(const Text& path,
                                       const std::optional<FileStamp>& stamp) override;
+    std::unique_ptr<FileContent> Adopt(const Text& path, const std::optional<FileStamp>& stamp,
+                                       std::unique_ptr<FileReader> opened) override;
 
     // How many files were hashed to the end on the calling thread.
     long long HashedCount() const { return hashed_; }
 
   private:
     class Content;
+
+    // `opened` when the caller holds the file open, otherwise none.
+    std::unique_ptr<FileContent> OpenHere(const Text& path, const std::optional<FileStamp>& stamp,
+                                          std::unique_ptr<FileReader> opened);
 
     ContentHasher& files_;
     DigestsAhead& digests_;

@@ -183,7 +183,8 @@ void TrackReadAhead::WakeAReaderIfWorkWaits() {
     workAvailable_.notify_one();
 }
 
-TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp) {
+StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp,
+                                  bool keepOpen) {
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front().path != path) {
         WaitForFront(lock);
@@ -192,7 +193,7 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
     if (jobs_.empty()) {
         lock.unlock();
         NoteUnseen(path, stamp);
-        return ReadNow(path);
+        return ReadNow(path, keepOpen);
     }
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
@@ -204,9 +205,11 @@ TrackInfo TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>&
     lock.unlock();
     if (!begun) NoteUnseen(path, stamp);
 
-    if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) return ReadNow(path);
+    if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) {
+        return ReadNow(path, keepOpen);
+    }
     if (!AllReadersAtWork()) CountColdRead(read.waitedForDisk);
-    return std::move(read.info);
+    return read;
 }
 
 void TrackReadAhead::WaitForReads() {
@@ -223,11 +226,10 @@ void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>
     if (digests_ && stamp && readersAtWork_ > 0) digests_->Note(path, *stamp);
 }
 
-TrackInfo TrackReadAhead::ReadNow(const Text& path) {
-    if (AllReadersAtWork() || readers_.empty()) return ReadTrackInfo(path, tables_);
-    StampedTrack read = ReadStampedTrack(path, tables_);
-    CountColdRead(read.waitedForDisk);
-    return std::move(read.info);
+StampedTrack TrackReadAhead::ReadNow(const Text& path, bool keepOpen) {
+    StampedTrack read = ReadStampedTrack(path, tables_, keepOpen);
+    if (!AllReadersAtWork() && !readers_.empty()) CountColdRead(read.waitedForDisk);
+    return read;
 }
 
 // In a row: one file just written or just played may be cold in a library that is not.

@@ -66,8 +66,10 @@ class TrackReadAhead {
     void Entering(const Text& dir);
 
     // The record of `path`, whose stamp at its turn is `stamp`. A record read ahead is used only
-    // when it came from that very file, unchanged; otherwise the file is read again now.
-    TrackInfo Take(const Text& path, const std::optional<FileStamp>& stamp);
+    // when it came from that very file, unchanged; otherwise the file is read again now, and
+    // with `keepOpen` it stays open in the record for the caller to read its bytes.
+    StampedTrack Take(const Text& path, const std::optional<FileStamp>& stamp,
+                      bool keepOpen = false);
 
     // Blocks until every announced file within the window has been read, and hashed where that
     // was due, so that a caller can know which records and digests wait ready.
@@ -102,7 +104,7 @@ class TrackReadAhead {
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
-    TrackInfo ReadNow(const Text& path);
+    StampedTrack ReadNow(const Text& path, bool keepOpen);
     void CountColdRead(bool waitedForDisk);
     void PutAllReadersToWork();
 

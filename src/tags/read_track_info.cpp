@@ -31,20 +31,30 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
     return info;
 }
 
+// One open serves both ID3 readers of an MP3 file.
+StampedTrack ReadOpened(TagKind kind, const Text& path, FileReader& file, const TagTables& tables) {
+    if (!file.Open(path)) return {};
+    TrackInfo info = ReadKind(kind, file, tables);
+    return {std::move(info), file.Stamp(), file.WaitedForDisk(), nullptr};
+}
+
 }  // namespace
 
 TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
     return ReadStampedTrack(path, tables).info;
 }
 
-StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables) {
+StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables, bool keepOpen) {
     const TagKind kind = KindOf(path);
     if (kind == TagKind::None) return {};
-    // One open serves both ID3 readers of an MP3 file.
-    FileReader file;
-    if (!file.Open(path)) return {};
-    TrackInfo info = ReadKind(kind, file, tables);
-    return {std::move(info), file.Stamp(), file.WaitedForDisk()};
+    if (!keepOpen) {
+        FileReader file;
+        return ReadOpened(kind, path, file, tables);
+    }
+    auto file = std::make_unique<FileReader>();
+    StampedTrack read = ReadOpened(kind, path, *file, tables);
+    if (read.stamp) read.file = std::move(file);
+    return read;
 }
 
 TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/byte_source.h"
 #include "platform/file_identity.h"
+#include "platform/file_reader.h"
 #include "tags/track_info.h"
 
 namespace murvane {
@@ -18,12 +20,14 @@ TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables);
 struct StampedTrack {
     TrackInfo info;
     std::optional<FileStamp> stamp;
-    bool waitedForDisk = false;  // its first bytes were not in memory
+    bool waitedForDisk = false;        // its first bytes were not in memory
+    std::unique_ptr<FileReader> file;  // still open, where that was asked for
 };
 
 // ReadTrackInfo that also tells which file it read, so that a record read early can be checked
-// against the file at the time it is used.
-StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables);
+// against the file at the time it is used. With `keepOpen` the file it read stays open in the
+// record, for a caller that reads its bytes next.
+StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables, bool keepOpen = false);
 
 // The same over bytes that are already at hand: `name` only chooses the readers, and `source`
 // holds the file's bytes.

@@ -79,10 +79,10 @@ class MatcherTest : public ::testing::Test {
         Matcher matcher(
             state_, options_, view,
             [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
-                TrackInfo info;
-                info.title = tags.at(path).title;
-                info.artist = tags.at(path).artist;
-                return info;
+                StampedTrack read;
+                read.info.title = tags.at(path).title;
+                read.info.artist = tags.at(path).artist;
+                return read;
             },
             content_);
         // Each path is a file of its own unless a test makes two paths one file.

@@ -88,6 +88,37 @@ TEST_F(FileContentHasherTest, HashesTheSizeItOpenedWith) {
     EXPECT_EQ(shrunk->Md5().hex, "900150983cd24fb0d6963f7d28e17f72");
 }
 
+// A file whose tags were read through a reader is hashed from that reader: the bytes its buffer
+// holds from the start, whichever part of the file the tag readers left in it, and the rest.
+TEST_F(FileContentHasherTest, AnAdoptedReaderGivesTheDigestOfTheWholeFile) {
+    std::string large(10000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
+    const struct {
+        const char* name;
+        std::string bytes;
+        long long readAt;  // where the tag readers read last; -1: nowhere
+    } cases[] = {
+        {"nothing read", large, -1},
+        {"a small file read whole", large.substr(0, 3000), 0},
+        {"the start of a large file read", large, 0},
+        {"the end of a large file read last", large, 10000 - 128},
+        {"an empty file", "", -1},
+    };
+    for (const auto& c : cases) {
+        const Text path = dir_.Write("f.mp3", c.bytes);
+        auto reader = std::make_unique<FileReader>();
+        ASSERT_TRUE(reader->Open(path)) << c.name;
+        if (c.readAt >= 0) {
+            reader->Seek(c.readAt, ByteSource::Origin::Start);
+            reader->Read(16);
+        }
+        const std::unique_ptr<FileContent> content =
+            hasher_.Adopt(path, std::nullopt, std::move(reader));
+        EXPECT_EQ(content->Size(), static_cast<long long>(c.bytes.size())) << c.name;
+        EXPECT_EQ(content->Md5().hex, Md5Of(c.bytes)) << c.name;
+    }
+}
+
 TEST_F(FileContentHasherTest, PausesBetweenSlicesAndStopsWhenAsked) {
     const Text path = LargeFile(4);
     std::string bytes(static_cast<std::size_t>(4 * kSlice + 9), '\0');

@@ -56,7 +56,7 @@ class Md5Scan : public WalkHost {
           matcher_(
               state_, options_, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp) {
-                  return readAhead_.Take(path, stamp);
+                  return readAhead_.Take(path, stamp, true);
               },
               ahead ? static_cast<ContentHasher&>(aheadHasher_) : files_) {
         ResetScanState(state_);

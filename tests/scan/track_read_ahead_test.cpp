@@ -66,7 +66,7 @@ TEST(TrackReadAhead, GivesWhatAReadAtEachTurnGives) {
         }
         taken.push_back(files.front());
         for (const Text& path : taken) {
-            EXPECT_EQ(readAhead.Take(path, StampOf(path)), ReadTrackInfo(path, tables.View()))
+            EXPECT_EQ(readAhead.Take(path, StampOf(path)).info, ReadTrackInfo(path, tables.View()))
                 << path << " with " << c.shape.threads << " readers";
         }
     }
@@ -108,8 +108,8 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
         readAhead.WaitForReads();
         c.apply(dir, second);
 
-        EXPECT_EQ(readAhead.Take(first, StampOf(first)).title, "First") << c.change;
-        EXPECT_EQ(readAhead.Take(second, StampOf(second)).title, c.title) << c.change;
+        EXPECT_EQ(readAhead.Take(first, StampOf(first)).info.title, "First") << c.change;
+        EXPECT_EQ(readAhead.Take(second, StampOf(second)).info.title, c.title) << c.change;
     }
 }
 
@@ -138,7 +138,7 @@ class ReadingHost : public WalkHost {
     bool WantMp3() const override { return true; }
     bool WantWma() const override { return true; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
-        records.emplace_back(path, readAhead_.Take(path, stamp));
+        records.emplace_back(path, readAhead_.Take(path, stamp).info);
     }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
