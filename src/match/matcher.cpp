@@ -24,12 +24,13 @@ Text ProgressText(const Text& path) {
     return head + "..." + separator + FileNameOf(path);
 }
 
-void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp) {
+void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                        OpenedFile opened) {
     ++state_.FilesSeenCount;
     const Text fileName = FileNameOf(path);
     view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
 
-    StampedTrack read = readTrack_(path, stamp);
+    StampedTrack read = readTrack_(path, stamp, std::move(opened));
     const TrackInfo& info = read.info;
     CriterionValues values{fileName, TrimBlanks(info.title), TrimBlanks(info.artist), {}, {}};
     if (!ReadContent(path, stamp, std::move(read.file), values)) return;

@@ -12,6 +12,7 @@
 #include "platform/content_hasher.h"
 #include "platform/file_identity.h"
 #include "platform/path.h"
+#include "platform/regular_file.h"
 #include "tags/read_track_info.h"
 #include "tags/track_info.h"
 #include "text/text.h"
@@ -22,11 +23,11 @@ namespace murvane {
 // ".../" and the file name.
 Text ProgressText(const Text& path);
 
-// Reads the record of the file at `path`, whose stamp the walk took just before handing it over.
-// A scan by size or MD5 goes on with the bytes of the file the record came from when the record
-// holds it open.
-using TrackReader =
-    std::function<StampedTrack(const Text& path, const std::optional<FileStamp>& stamp)>;
+// Reads the record of the file at `path`, whose stamp the walk took just before handing it over,
+// through `opened` when the walk opened the file then. A scan by size or MD5 goes on with the
+// bytes of the file the record came from when the record holds it open.
+using TrackReader = std::function<StampedTrack(
+    const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened)>;
 
 class Matcher {
   public:
@@ -41,7 +42,7 @@ class Matcher {
     // Hashing lets the window's events run, a stop press among them: a file whose hash was
     // abandoned for a stop is left out of the results, and the state, which a scan started from
     // those events has replaced, is not touched again.
-    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp);
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened = {});
 
   private:
     struct MatchFlags {

@@ -43,10 +43,14 @@ FileReader::~FileReader() {
 }
 
 bool FileReader::Open(const Text& path) {
+    return Open(OpenRegularFile(path));
+}
+
+bool FileReader::Open(OpenedFile file) {
     Close();
-    const int fd = OpenRegularFile(path, stamp_);
-    if (fd < 0) return false;
-    fd_ = fd;
+    if (!file.IsOpen()) return false;
+    stamp_ = file.Stamp();
+    fd_ = file.Release();
     const long long size = stamp_.size;
     firstRead_ = true;
     waitedForDisk_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/byte_source.h"
 #include "platform/file_identity.h"
+#include "platform/regular_file.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -19,6 +20,8 @@ class FileReader final : public ByteSource {
     // Opens `path` for reading. Anything that is not a regular file (a directory, a fifo, a
     // device) is refused, and opening never blocks.
     bool Open(const Text& path);
+    // The same for a file opened already; false when `file` is empty.
+    bool Open(OpenedFile file);
     void Close();
 
     // What the open descriptor led to when it was opened: the bytes read are of this file.

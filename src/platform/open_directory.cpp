@@ -20,4 +20,9 @@ std::optional<FileStamp> OpenDirectory::StampOf(const Text& name) const {
     return murvane::StampOf(info);
 }
 
+OpenedFile OpenDirectory::OpenFile(const Text& name) const {
+    if (fd_ < 0) return OpenRegularFile(path_ + name);
+    return OpenRegularFileAt(fd_, name);
+}
+
 }  // namespace murvane

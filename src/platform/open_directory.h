@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/file_identity.h"
+#include "platform/regular_file.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -21,6 +22,8 @@ class OpenDirectory {
     // The stamp of what the entry `name` leads to, links followed; none when it cannot be
     // examined.
     std::optional<FileStamp> StampOf(const Text& name) const;
+    // The entry `name` opened as OpenRegularFile opens a path.
+    OpenedFile OpenFile(const Text& name) const;
 
   private:
     Text path_;

@@ -9,18 +9,40 @@
 
 namespace murvane {
 
-int OpenRegularFile(const Text& path, FileStamp& stamp) {
-    if (path.empty() || path.find('\0') != Text::npos) return -1;
+OpenedFile::~OpenedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        stamp_ = other.stamp_;
+    }
+    return *this;
+}
+
+OpenedFile OpenRegularFileAt(int directory, const Text& name) {
+    if (name.empty() || name.find('\0') != Text::npos) return {};
     // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    const int fd = ::openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return -1;
+        return {};
     }
-    stamp = StampOf(info);
-    return fd;
+    return {fd, StampOf(info)};
+}
+
+OpenedFile OpenRegularFile(const Text& path) {
+    return OpenRegularFileAt(AT_FDCWD, path);
+}
+
+int OpenRegularFile(const Text& path, FileStamp& stamp) {
+    OpenedFile file = OpenRegularFile(path);
+    if (file.IsOpen()) stamp = file.Stamp();
+    return file.Release();
 }
 
 long long ReadIfInMemory(int fd, std::span<unsigned char> out, long long offset, bool& waited) {
@@ -31,13 +53,6 @@ long long ReadIfInMemory(int fd, std::span<unsigned char> out, long long offset,
     } while (got < 0 && errno == EINTR);
     waited = got < 0 && errno == EAGAIN;
     return got == static_cast<ssize_t>(out.size()) ? got : -1;
-}
-
-int OpenRegularFile(const Text& path, long long& size) {
-    FileStamp stamp;
-    const int fd = OpenRegularFile(path, stamp);
-    if (fd >= 0) size = stamp.size;
-    return fd;
 }
 
 }  // namespace murvane

@@ -35,17 +35,19 @@ class ScanHost : public WalkHost {
           matcher_(
               app.state.match, app.state.matchOptions, view_,
               [this, content = app.state.matchOptions.bySize || app.state.matchOptions.byMd5](
-                  const Text& path, const std::optional<FileStamp>& stamp) {
-                  return readAhead_.Take(path, stamp, content);
+                  const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
+                  return readAhead_.Take(path, stamp, std::move(opened), content);
               },
               app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
     bool WantWma() const override { return app_.state.matchOptions.wantWma == 1; }
-    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
-        matcher_.MatchFile(path, stamp);
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                   OpenedFile opened) override {
+        matcher_.MatchFile(path, stamp, std::move(opened));
     }
+    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);

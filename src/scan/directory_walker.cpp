@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 
-#include "platform/open_directory.h"
 #include "platform/path.h"
 #include "platform/pseudo_file_system.h"
 
@@ -35,7 +34,7 @@ void DirectoryWalker::MatchMusicFiles(const Text& dir) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
         if (entry->name.back() == '.') continue;  // "." and ".."
-        if (IsWantedMusic(entry->name)) HandOver(dir + entry->name, opened.StampOf(entry->name));
+        if (IsWantedMusic(entry->name)) HandOver(opened, entry->name, dir + entry->name);
     }
     search.Close();
 }
@@ -57,9 +56,15 @@ void DirectoryWalker::AnnounceMusicFiles(const Text& dir, const DirectoryEntry& 
     host_.ExpectFiles(std::move(paths));
 }
 
-void DirectoryWalker::HandOver(const Text& path, const std::optional<FileStamp>& stamp) {
+// The stamp at the file's turn comes from the open that serves its read when the host reads it
+// now, from a stat otherwise, and from a stat too for a name that cannot be opened as a file (a
+// directory, no permission): the scan still records what it was.
+void DirectoryWalker::HandOver(const OpenDirectory& directory, const Text& name, const Text& path) {
+    OpenedFile opened = host_.ReadsAtTurn() ? directory.OpenFile(name) : OpenedFile();
+    const std::optional<FileStamp> stamp =
+        opened.IsOpen() ? std::optional(opened.Stamp()) : directory.StampOf(name);
     if (stamp && !handedOver_.insert(stamp->id).second) return;
-    host_.MatchFile(path, stamp);
+    host_.MatchFile(path, stamp, std::move(opened));
 }
 
 // Second pass: directories, each walked completely before the next one. A name starting with a

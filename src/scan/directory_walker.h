@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "platform/open_directory.h"
+#include "platform/regular_file.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -21,7 +23,13 @@ class WalkHost {
     virtual bool WantMp3() const = 0;
     virtual bool WantWma() const = 0;
     // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
-    virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) = 0;
+    // `opened` is that file, open, when the host reads files at their turn and it could be
+    // opened.
+    virtual void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                           OpenedFile opened) = 0;
+    // Whether the next file handed over is read on the walk's thread: the walk then takes its
+    // stamp by opening it, and the host reads it through that open.
+    virtual bool ReadsAtTurn() const { return false; }
     // The paths that the walk of one directory may hand over next, in the order it would. Some
     // may never come: a stop, a file reached before by another path, one that is not a file.
     virtual void ExpectFiles(std::vector<Text> /*paths*/) {}
@@ -47,7 +55,7 @@ class DirectoryWalker {
     bool IsWantedMusic(const Text& name) const;
     void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
                             std::span<const ListedName> rest);
-    void HandOver(const Text& path, const std::optional<FileStamp>& stamp);
+    void HandOver(const OpenDirectory& directory, const Text& name, const Text& path);
     void EnterSubdirectories(const Text& dir, DirectorySearch& search);
     void AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
                                 std::span<const ListedName> rest);

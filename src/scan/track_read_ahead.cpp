@@ -184,7 +184,7 @@ void TrackReadAhead::WakeAReaderIfWorkWaits() {
 }
 
 StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp,
-                                  bool keepOpen) {
+                                  OpenedFile opened, bool keepOpen) {
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front().path != path) {
         WaitForFront(lock);
@@ -193,7 +193,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (jobs_.empty()) {
         lock.unlock();
         NoteUnseen(path, stamp);
-        return ReadNow(path, keepOpen);
+        return ReadNow(path, std::move(opened), keepOpen);
     }
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
@@ -206,7 +206,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (!begun) NoteUnseen(path, stamp);
 
     if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) {
-        return ReadNow(path, keepOpen);
+        return ReadNow(path, std::move(opened), keepOpen);
     }
     if (!AllReadersAtWork()) CountColdRead(read.waitedForDisk);
     return read;
@@ -226,8 +226,8 @@ void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>
     if (digests_ && stamp && readersAtWork_ > 0) digests_->Note(path, *stamp);
 }
 
-StampedTrack TrackReadAhead::ReadNow(const Text& path, bool keepOpen) {
-    StampedTrack read = ReadStampedTrack(path, tables_, keepOpen);
+StampedTrack TrackReadAhead::ReadNow(const Text& path, OpenedFile opened, bool keepOpen) {
+    StampedTrack read = ReadStampedTrack(path, std::move(opened), tables_, keepOpen);
     if (!AllReadersAtWork() && !readers_.empty()) CountColdRead(read.waitedForDisk);
     return read;
 }

@@ -66,10 +66,16 @@ class TrackReadAhead {
     void Entering(const Text& dir);
 
     // The record of `path`, whose stamp at its turn is `stamp`. A record read ahead is used only
-    // when it came from that very file, unchanged; otherwise the file is read again now, and
-    // with `keepOpen` it stays open in the record for the caller to read its bytes.
+    // when it came from that very file, unchanged; otherwise the file is read again now, through
+    // `opened` when the caller opened it at its turn, and with `keepOpen` it stays open in the
+    // record for the caller to read its bytes.
     StampedTrack Take(const Text& path, const std::optional<FileStamp>& stamp,
-                      bool keepOpen = false);
+                      OpenedFile opened = {}, bool keepOpen = false);
+
+    // Whether the files taken next are read by the caller's thread at their turn, as they are
+    // until the readers are put to work: a file the caller opens at its turn then serves that
+    // read.
+    bool ReadsAtTurn() const { return !AllReadersAtWork() || readers_.empty(); }
 
     // Blocks until every announced file within the window has been read, and hashed where that
     // was due, so that a caller can know which records and digests wait ready.
@@ -104,7 +110,7 @@ class TrackReadAhead {
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
-    StampedTrack ReadNow(const Text& path, bool keepOpen);
+    StampedTrack ReadNow(const Text& path, OpenedFile opened, bool keepOpen);
     void CountColdRead(bool waitedForDisk);
     void PutAllReadersToWork();
 

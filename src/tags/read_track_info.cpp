@@ -32,8 +32,9 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
 }
 
 // One open serves both ID3 readers of an MP3 file.
-StampedTrack ReadOpened(TagKind kind, const Text& path, FileReader& file, const TagTables& tables) {
-    if (!file.Open(path)) return {};
+StampedTrack ReadOpened(TagKind kind, const Text& path, OpenedFile opened, FileReader& file,
+                        const TagTables& tables) {
+    if (!(opened.IsOpen() ? file.Open(std::move(opened)) : file.Open(path))) return {};
     TrackInfo info = ReadKind(kind, file, tables);
     return {std::move(info), file.Stamp(), file.WaitedForDisk(), nullptr};
 }
@@ -45,14 +46,19 @@ TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables) {
 }
 
 StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables, bool keepOpen) {
+    return ReadStampedTrack(path, OpenedFile(), tables, keepOpen);
+}
+
+StampedTrack ReadStampedTrack(const Text& path, OpenedFile opened, const TagTables& tables,
+                              bool keepOpen) {
     const TagKind kind = KindOf(path);
     if (kind == TagKind::None) return {};
     if (!keepOpen) {
         FileReader file;
-        return ReadOpened(kind, path, file, tables);
+        return ReadOpened(kind, path, std::move(opened), file, tables);
     }
     auto file = std::make_unique<FileReader>();
-    StampedTrack read = ReadOpened(kind, path, *file, tables);
+    StampedTrack read = ReadOpened(kind, path, std::move(opened), *file, tables);
     if (read.stamp) read.file = std::move(file);
     return read;
 }

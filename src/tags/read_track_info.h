@@ -28,6 +28,9 @@ struct StampedTrack {
 // against the file at the time it is used. With `keepOpen` the file it read stays open in the
 // record, for a caller that reads its bytes next.
 StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables, bool keepOpen = false);
+// The same through `opened`, the file at `path` open already, unless it is empty.
+StampedTrack ReadStampedTrack(const Text& path, OpenedFile opened, const TagTables& tables,
+                              bool keepOpen);
 
 // The same over bytes that are already at hand: `name` only chooses the readers, and `source`
 // holds the file's bytes.

@@ -78,7 +78,8 @@ class MatcherTest : public ::testing::Test {
         content_.files = &tags;
         Matcher matcher(
             state_, options_, view,
-            [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/) {
+            [&tags](const Text& path, const std::optional<FileStamp>& /*stamp*/,
+                    OpenedFile /*opened*/) {
                 StampedTrack read;
                 read.info.title = tags.at(path).title;
                 read.info.artist = tags.at(path).artist;

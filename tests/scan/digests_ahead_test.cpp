@@ -55,8 +55,8 @@ class Md5Scan : public WalkHost {
           view_(form_),
           matcher_(
               state_, options_, view_,
-              [this](const Text& path, const std::optional<FileStamp>& stamp) {
-                  return readAhead_.Take(path, stamp, true);
+              [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
+                  return readAhead_.Take(path, stamp, std::move(opened), true);
               },
               ahead ? static_cast<ContentHasher&>(aheadHasher_) : files_) {
         ResetScanState(state_);
@@ -66,13 +66,15 @@ class Md5Scan : public WalkHost {
     bool StopRequested() const override { return false; }
     bool WantMp3() const override { return true; }
     bool WantWma() const override { return false; }
-    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                   OpenedFile opened) override {
         if (beforeFirst_) {
             readAhead_.WaitForReads();
             std::exchange(beforeFirst_, {})();
         }
-        matcher_.MatchFile(path, stamp);
+        matcher_.MatchFile(path, stamp, std::move(opened));
     }
+    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
 
     // Every group's paths, each with its twin flag, and the count of duplicates.

@@ -34,9 +34,16 @@ class RecordingHost : public WalkHost {
     bool StopRequested() const override { return stop; }
     bool WantMp3() const override { return mp3; }
     bool WantWma() const override { return wma; }
-    void MatchFile(const Text& path, const std::optional<FileStamp>& /*stamp*/) override {
+    bool ReadsAtTurn() const override { return readsAtTurn; }
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                   OpenedFile opened) override {
         ASSERT_EQ(path.rfind(root_, 0), 0u) << path;
         handed.push_back(path.substr(root_.size()));
+        stamps.push_back(stamp);
+        handedOpen.push_back(opened.IsOpen());
+        if (opened.IsOpen()) {
+            EXPECT_EQ(opened.Stamp(), stamp) << path;
+        }
         const auto found = announced.find(path);
         announcedAt.push_back(found == announced.end() ? -1 : found->second);
         if (onMatch) onMatch();
@@ -48,12 +55,15 @@ class RecordingHost : public WalkHost {
     bool mp3 = true;
     bool wma = false;
     bool stop = false;
+    bool readsAtTurn = false;
     int events = 0;
     std::function<void(int)> onEvents;
     std::function<void()> onMatch;
     std::vector<Text> handed;
     std::unordered_map<Text, long> announced;  // each path with its place among the announced
     std::vector<long> announcedAt;             // where each handed path stood, or -1
+    std::vector<std::optional<FileStamp>> stamps;
+    std::vector<bool> handedOpen;
 
   private:
     Text root_;
@@ -174,14 +184,26 @@ TEST(DirectoryWalker, AppendsTheSeparatorToTheCallersText) {
     }
 }
 
-TEST(DirectoryWalker, SkipsWhatIsNotARegularFileOrDirectory) {
+// Whether the host reads files at their turn or not, the walk hands over the same files, each
+// physical file once.
+class DirectoryWalkerEitherWay : public ::testing::TestWithParam<bool> {
+  protected:
+    Paths Walked(const TempDir& tree) {
+        RecordingHost host(tree.Dir());
+        host.readsAtTurn = GetParam();
+        return Walk(tree, host);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadAtTurn, DirectoryWalkerEitherWay, ::testing::Bool());
+
+TEST_P(DirectoryWalkerEitherWay, SkipsWhatIsNotARegularFileOrDirectory) {
     TempDir tree;
     ASSERT_EQ(mkfifo(tree.Path("fifo.mp3").c_str(), 0644), 0);
     fs::create_symlink(tree.Path("nowhere.mp3"), tree.Path("dangling.mp3"));
     tree.Write("real.mp3");
 
-    RecordingHost host(tree.Dir());
-    EXPECT_EQ(Walk(tree, host), Paths{"real.mp3"});
+    EXPECT_EQ(Walked(tree), Paths{"real.mp3"});
 }
 
 TEST(DirectoryWalker, MissingDirectoryYieldsNothing) {
@@ -193,25 +215,43 @@ TEST(DirectoryWalker, MissingDirectoryYieldsNothing) {
     EXPECT_EQ(host.events, 0);
 }
 
-TEST(DirectoryWalker, EndsInALinkLoopAndEntersEachDirectoryOnce) {
+TEST_P(DirectoryWalkerEitherWay, EndsInALinkLoopAndEntersEachDirectoryOnce) {
     TempDir tree;
     tree.Write("music/a.mp3");
     fs::create_directory_symlink(tree.Path(), tree.Path("music/back"));
     fs::create_directory_symlink(tree.Path("music"), tree.Path("other"));
 
-    RecordingHost host(tree.Dir());
-    EXPECT_EQ(Walk(tree, host), Paths{"music/a.mp3"});
+    EXPECT_EQ(Walked(tree), Paths{"music/a.mp3"});
 }
 
-TEST(DirectoryWalker, HandsOverOnePhysicalFileOnce) {
+TEST_P(DirectoryWalkerEitherWay, HandsOverOnePhysicalFileOnce) {
     TempDir tree;
     const Text original = tree.Write("a.mp3");
     fs::create_symlink(original, tree.Path("b.mp3"));
     fs::create_hard_link(original, tree.Path("c.mp3"));
     tree.Write("d.mp3");
 
+    EXPECT_EQ(Walked(tree), (Paths{"a.mp3", "d.mp3"}));
+}
+
+// A host that reads at the turn gets each readable file open, with the stamp of what it opened;
+// what cannot be opened as a file still comes with the stamp of what the name leads to.
+TEST(DirectoryWalker, HandsOverOpenWhatTheHostReadsAtItsTurn) {
+    TempDir tree;
+    tree.Write("a.mp3", "abc");
+    fs::create_directory(tree.Path("folder.mp3"));
+    const Text locked = tree.Write("locked.mp3", "abcd");
+    fs::permissions(locked, fs::perms::none);
+    const bool root = geteuid() == 0;
+
     RecordingHost host(tree.Dir());
-    EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "d.mp3"}));
+    host.readsAtTurn = true;
+    ASSERT_EQ(Walk(tree, host), (Paths{"a.mp3", "folder.mp3", "locked.mp3"}));
+    for (std::size_t i = 0; i < host.handed.size(); ++i) {
+        const Text path = tree.Dir() + host.handed[i];
+        EXPECT_EQ(host.stamps[i], StampOf(path)) << path;
+    }
+    EXPECT_EQ(host.handedOpen, (std::vector<bool>{true, false, root}));
 }
 
 TEST(DirectoryWalker, StopsHandingOverOnceTheFlagIsSeen) {

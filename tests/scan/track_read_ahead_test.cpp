@@ -137,9 +137,11 @@ class ReadingHost : public WalkHost {
     bool StopRequested() const override { return false; }
     bool WantMp3() const override { return true; }
     bool WantWma() const override { return true; }
-    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp) override {
-        records.emplace_back(path, readAhead_.Take(path, stamp).info);
+    void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
+                   OpenedFile opened) override {
+        records.emplace_back(path, readAhead_.Take(path, stamp, std::move(opened)).info);
     }
+    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);
