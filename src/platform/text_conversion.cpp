@@ -68,6 +68,7 @@ void AppendUtf8(Text& text, char32_t codePoint) {
 Text WideToText(std::span<const unsigned char> utf16le) {
     const std::size_t units = utf16le.size() / 2;
     Text text;
+    text.reserve(units);  // exact for ASCII, the most common text
     for (std::size_t i = 0; i < units; ++i) {
         const char32_t unit = UnitAt(utf16le, i);
         if (unit == 0) break;

@@ -47,6 +47,7 @@ Text DecodeLegacy(Bytes r, LegacyTextConverter& legacyText) {
 // converts them in one go so that a surrogate pair stays one character.
 Text DecodeUnits(Bytes r, ByteOrder order) {
     std::vector<unsigned char> units;
+    units.reserve(r.size());
     for (std::size_t pos = 0; pos + 1 < r.size(); pos += 2) {
         const unsigned char low = order == ByteOrder::Little ? r[pos] : r[pos + 1];
         const unsigned char high = order == ByteOrder::Little ? r[pos + 1] : r[pos];

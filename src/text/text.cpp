@@ -42,10 +42,15 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
     return rule.length;
 }
 
+// Paths and tags are mostly ASCII: those bytes need no rule.
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t length = CharLengthAt(text, pos);
-        if (length == 1 && static_cast<unsigned char>(text[pos]) >= 0x80) return false;
+        if (length == 1) return false;
         pos += length;
     }
     return true;
