@@ -21,9 +21,13 @@ struct FileId {
     friend auto operator<=>(const FileId&, const FileId&) = default;
 };
 
+// Inode numbers come in runs; open-addressing tables probe from the high bits of a hash and
+// tell entries apart by the low ones, so both must vary with every bit of the identity.
 struct FileIdHash {
     std::size_t operator()(const FileId& id) const {
-        return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
+        std::uint64_t mixed = static_cast<std::uint64_t>(id.inode) * 0x9E3779B97F4A7C15ULL;
+        mixed ^= static_cast<std::uint64_t>(id.device) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::size_t>(mixed ^ (mixed >> 29));
     }
 };
 

@@ -114,6 +114,11 @@ long long FindText(std::string_view text, std::string_view needle, long long fro
 }
 
 long long FindLastChar(std::string_view text, char ch) {
+    // No byte of a multi-byte character is ASCII: an ASCII one is found byte by byte.
+    if (static_cast<unsigned char>(ch) < 0x80) {
+        const std::size_t pos = text.rfind(ch);
+        return pos == std::string_view::npos ? -1 : static_cast<long long>(pos) + 1;
+    }
     long long found = -1;
     for (std::size_t pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) {
         if (text[pos] == ch) found = static_cast<long long>(pos) + 1;

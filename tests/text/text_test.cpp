@@ -69,6 +69,9 @@ TEST(FindText, IsOneBasedAndNeverMatchesInsideACharacter) {
     EXPECT_EQ(FindText("\xE4\xB8\xAD", "\xB8"), -1);
     EXPECT_EQ(FindLastChar("/a/b", '/'), 3);
     EXPECT_EQ(FindLastChar("ab", '/'), -1);
+    EXPECT_EQ(FindLastChar("/\xE9\x9F\xB3\xFF/\xE6\xAD\x8C.mp3", '/'), 6);
+    EXPECT_EQ(FindLastChar("\xE4\xB8\xAD", '\xB8'), -1);
+    EXPECT_EQ(FindLastChar("a\xB8", '\xB8'), 2);
 }
 
 TEST(SplitAtChar, KeepsInnerEmptyPartsAndDropsAnEmptyLastOne) {
