@@ -38,7 +38,7 @@ void TrackReadAhead::Expect(std::vector<Text> paths) {
     if (paths.empty()) return;
     {
         const std::lock_guard lock(mutex_);
-        for (Text& path : paths) jobs_.push_back(Job{std::move(path), JobState::Waiting, {}});
+        for (Text& path : paths) jobs_.emplace_back(std::move(path));
     }
     if (readersAtWork_ > 0) workAvailable_.notify_all();
 }
@@ -198,8 +198,11 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
     const bool begun = jobs_.front().state != JobState::Waiting;
-    if (begun) WaitForFront(lock);
-    StampedTrack read = std::move(jobs_.front().read);
+    StampedTrack read;
+    if (begun) {
+        WaitForFront(lock);
+        read = std::move(jobs_.front().read);
+    }
     DropFront();
     WakeAReaderIfWorkWaits();
     lock.unlock();

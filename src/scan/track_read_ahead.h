@@ -84,6 +84,8 @@ class TrackReadAhead {
   private:
     enum class JobState { Waiting, Reading, Done };
     struct Job {
+        // Made in place: an empty record still takes long to move.
+        explicit Job(Text announced) : path(std::move(announced)) {}
         Text path;
         JobState state = JobState::Waiting;
         StampedTrack read;

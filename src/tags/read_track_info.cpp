@@ -18,8 +18,9 @@ TagKind KindOf(const Text& name) {
     return TagKind::None;
 }
 
-TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
-    TrackInfo info;
+// Fills the caller's record in place: a record is large, and moving it costs more than
+// reading a small tag.
+void ReadKind(TagKind kind, ByteSource& source, const TagTables& tables, TrackInfo& info) {
     if (kind == TagKind::Mp3) {
         // A title made of blanks counts as a title: only an exactly empty one calls for ID3v1.
         if (!ReadId3v2Tag(source, info, tables.legacyText) || info.title.empty()) {
@@ -28,15 +29,17 @@ TrackInfo ReadKind(TagKind kind, ByteSource& source, const TagTables& tables) {
     } else if (kind == TagKind::Wma) {
         ReadWmaHeader(source, info, tables.wmaAttributeNames);
     }
-    return info;
 }
 
 // One open serves both ID3 readers of an MP3 file.
 StampedTrack ReadOpened(TagKind kind, const Text& path, OpenedFile opened, FileReader& file,
                         const TagTables& tables) {
-    if (!(opened.IsOpen() ? file.Open(std::move(opened)) : file.Open(path))) return {};
-    TrackInfo info = ReadKind(kind, file, tables);
-    return {std::move(info), file.Stamp(), file.WaitedForDisk(), nullptr};
+    StampedTrack read;
+    if (!(opened.IsOpen() ? file.Open(std::move(opened)) : file.Open(path))) return read;
+    ReadKind(kind, file, tables, read.info);
+    read.stamp = file.Stamp();
+    read.waitedForDisk = file.WaitedForDisk();
+    return read;
 }
 
 }  // namespace
@@ -64,7 +67,9 @@ StampedTrack ReadStampedTrack(const Text& path, OpenedFile opened, const TagTabl
 }
 
 TrackInfo ReadTrackInfo(const Text& name, ByteSource& source, const TagTables& tables) {
-    return ReadKind(KindOf(name), source, tables);
+    TrackInfo info;
+    ReadKind(KindOf(name), source, tables, info);
+    return info;
 }
 
 }  // namespace murvane
