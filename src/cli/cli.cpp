@@ -53,7 +53,9 @@ std::optional<Text> TagCodePageFor(const std::optional<Text>& named, std::ostrea
     return choice.codePage;
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return UsageError(err, "missing command");
     if (args[0] == "--help" || args[0] == "-h") {
         out << "Usage: " << kUsageLine << "\n       murvane-cli --help | --version\n\n" << kHelp;
@@ -67,6 +69,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (args[0] == "tags") return RunTagsCommand(rest, out, err);
     if (args[0] == "scan") return RunScanCommand(rest, out, err);
     return UsageError(err, "unknown command '" + args[0] + "'");
+}
+
+}  // namespace
+
+// A script must not take a document cut short (a full disk) for the whole of it.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = RunCommand(args, out, err);
+    if (out.flush()) return status;
+    err << "murvane-cli: cannot write the output\n";
+    return status == 0 ? kCliOutputError : status;
 }
 
 }  // namespace murvane

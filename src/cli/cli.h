@@ -13,8 +13,10 @@
 namespace murvane {
 
 inline constexpr int kCliUsageError = 2;
+inline constexpr int kCliOutputError = 1;
 
-// Runs one command line (without the program name); returns the exit status.
+// Runs one command line (without the program name); returns the exit status, not 0 when `out`
+// could not take everything.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -14,49 +14,57 @@ bool NeedsEscape(char c) {
 void WriteEscaped(std::ostream& out, char c) {
     switch (c) {
         case '"':
-            out << "\\\"";
+            WriteRaw(out, "\\\"");
             return;
         case '\\':
-            out << "\\\\";
+            WriteRaw(out, "\\\\");
             return;
         case '\n':
-            out << "\\n";
+            WriteRaw(out, "\\n");
             return;
         case '\r':
-            out << "\\r";
+            WriteRaw(out, "\\r");
             return;
         case '\t':
-            out << "\\t";
+            WriteRaw(out, "\\t");
             return;
         default:
             break;
     }
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20) {
-        out << "\\u00" << kHexDigits[byte >> 4] << kHexDigits[byte & 0xF];
-    } else {
-        out << c;
-    }
+    const char escaped[] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+    WriteRaw(out, {escaped, sizeof escaped});
 }
 
 }  // namespace
 
+// The formatted operators would check the stream's state and flags for every piece, which
+// costs more than the piece itself.
+void WriteRaw(std::ostream& out, std::string_view bytes) {
+    const auto size = static_cast<std::streamsize>(bytes.size());
+    if (out.rdbuf()->sputn(bytes.data(), size) != size) out.setstate(std::ios::badbit);
+}
+
 void WriteJsonString(std::ostream& out, std::string_view utf8) {
-    out << '"';
+    WriteRaw(out, "\"");
     std::size_t plainStart = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (!NeedsEscape(utf8[i])) continue;
-        out << utf8.substr(plainStart, i - plainStart);
+        WriteRaw(out, utf8.substr(plainStart, i - plainStart));
         WriteEscaped(out, utf8[i]);
         plainStart = i + 1;
     }
-    out << utf8.substr(plainStart) << '"';
+    WriteRaw(out, utf8.substr(plainStart));
+    WriteRaw(out, "\"");
 }
 
 void WriteHex(std::ostream& out, std::span<const unsigned char> bytes) {
-    out << '"';
-    for (unsigned char byte : bytes) out << kHexDigits[byte >> 4] << kHexDigits[byte & 0xF];
-    out << '"';
+    WriteRaw(out, "\"");
+    for (unsigned char byte : bytes) {
+        const char digits[] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+        WriteRaw(out, {digits, sizeof digits});
+    }
+    WriteRaw(out, "\"");
 }
 
 void WriteJsonText(std::ostream& out, std::string_view text) {
@@ -64,9 +72,9 @@ void WriteJsonText(std::ostream& out, std::string_view text) {
         WriteJsonString(out, text);
         return;
     }
-    out << "{\"hex\": ";
+    WriteRaw(out, "{\"hex\": ");
     WriteHex(out, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
-    out << '}';
+    WriteRaw(out, "}");
 }
 
 }  // namespace murvane

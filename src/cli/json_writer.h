@@ -8,6 +8,8 @@
 
 namespace murvane {
 
+// Bytes as they are, straight into the stream's buffer; a short write marks the stream bad.
+void WriteRaw(std::ostream& out, std::string_view bytes);
 void WriteJsonString(std::ostream& out, std::string_view utf8);
 void WriteJsonText(std::ostream& out, std::string_view text);
 void WriteHex(std::ostream& out, std::span<const unsigned char> bytes);

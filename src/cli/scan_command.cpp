@@ -39,34 +39,34 @@ std::optional<std::vector<Control>> BoxesOf(const std::string& list,
 }
 
 void WriteRows(std::ostream& out, const Form& form) {
-    out << "{\"rows\": [";
+    WriteRaw(out, "{\"rows\": [");
     for (int row = 0; row < form.RowCount(超级列表框_主); ++row) {
-        out << (row ? ", [" : "[");
+        WriteRaw(out, row ? ", [" : "[");
         for (int column = 0; column < kListColumns; ++column) {
-            if (column) out << ", ";
+            if (column) WriteRaw(out, ", ");
             WriteJsonText(out, form.Cell(超级列表框_主, row, column));
         }
-        out << ']';
+        WriteRaw(out, "]");
     }
-    out << "],\n";
+    WriteRaw(out, "],\n");
 }
 
 void WriteGroups(std::ostream& out, const GroupTable& groups) {
-    out << " \"groups\": [";
+    WriteRaw(out, " \"groups\": [");
     for (int position = 1; position <= groups.Count(); ++position) {
         const DuplicateGroup& group = groups.At(position);
-        out << (position > 1 ? ",\n  {\"paths\": [" : "\n  {\"paths\": [");
+        WriteRaw(out, position > 1 ? ",\n  {\"paths\": [" : "\n  {\"paths\": [");
         for (std::size_t i = 0; i < group.paths.size(); ++i) {
-            if (i) out << ", ";
+            if (i) WriteRaw(out, ", ");
             WriteJsonText(out, group.paths[i]);
         }
-        out << "], \"title\": ";
+        WriteRaw(out, "], \"title\": ");
         WriteJsonText(out, group.title);
-        out << ", \"artist\": ";
+        WriteRaw(out, ", \"artist\": ");
         WriteJsonText(out, group.artist);
-        out << '}';
+        WriteRaw(out, "}");
     }
-    out << "],\n";
+    WriteRaw(out, "],\n");
 }
 
 // The program behind one scan of the command line.

@@ -179,6 +179,17 @@ TEST(Cli, ScanOfARefusedDirectorySaysSo) {
     EXPECT_EQ(run.err, "目录选择错误\n");
 }
 
+// A full disk must not pass for a complete document.
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure) {
+    std::ofstream full("/dev/full");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    std::ostringstream err;
+    const int status =
+        RunCli({"scan", MURVANE_TEST_DATA, "--by", "md5", "--kinds", "mp3,wma"}, full, err);
+    EXPECT_EQ(status, kCliOutputError);
+    EXPECT_EQ(err.str(), "murvane-cli: cannot write the output\n");
+}
+
 TEST(JsonWriter, WritesValidUtf8AsAStringAndAnythingElseAsHex) {
     const struct {
         std::string text;
