@@ -36,13 +36,12 @@ std::optional<Text> Md5Digest::Finish() {
     if (failed_ || EVP_DigestFinal_ex(context_, digest.data(), &length) != 1) return std::nullopt;
     failed_ = true;  // a finished context takes no more bytes
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    Text hex;
-    hex.reserve(2 * length);
+    std::array<char, 2 * EVP_MAX_MD_SIZE> hex{};
     for (unsigned int i = 0; i < length; ++i) {
-        hex += kHexDigits[digest[i] >> 4];
-        hex += kHexDigits[digest[i] & 0x0F];
+        hex[2 * i] = kHexDigits[digest[i] >> 4];
+        hex[2 * i + 1] = kHexDigits[digest[i] & 0x0F];
     }
-    return hex;
+    return Text(hex.data(), 2 * length);
 }
 
 }  // namespace murvane
