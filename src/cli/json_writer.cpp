@@ -1,80 +1,85 @@
 #include "cli/json_writer.h"
 
-#include "text/text.h"
-
 namespace murvane {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::size_t kFlushAt = 64 * 1024;
 
 bool NeedsEscape(char c) {
     return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
 }
 
-void WriteEscaped(std::ostream& out, char c) {
+}  // namespace
+
+void JsonWriter::Raw(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void JsonWriter::Flush() {
+    const auto size = static_cast<std::streamsize>(buffer_.size());
+    if (size > 0 && out_.rdbuf()->sputn(buffer_.data(), size) != size) {
+        out_.setstate(std::ios::badbit);
+    }
+    buffer_.clear();
+}
+
+void JsonWriter::Escaped(char c) {
     switch (c) {
         case '"':
-            WriteRaw(out, "\\\"");
+            Raw("\\\"");
             return;
         case '\\':
-            WriteRaw(out, "\\\\");
+            Raw("\\\\");
             return;
         case '\n':
-            WriteRaw(out, "\\n");
+            Raw("\\n");
             return;
         case '\r':
-            WriteRaw(out, "\\r");
+            Raw("\\r");
             return;
         case '\t':
-            WriteRaw(out, "\\t");
+            Raw("\\t");
             return;
         default:
             break;
     }
     const auto byte = static_cast<unsigned char>(c);
     const char escaped[] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-    WriteRaw(out, {escaped, sizeof escaped});
+    Raw({escaped, sizeof escaped});
 }
 
-}  // namespace
-
-// The formatted operators would check the stream's state and flags for every piece, which
-// costs more than the piece itself.
-void WriteRaw(std::ostream& out, std::string_view bytes) {
-    const auto size = static_cast<std::streamsize>(bytes.size());
-    if (out.rdbuf()->sputn(bytes.data(), size) != size) out.setstate(std::ios::badbit);
-}
-
-void WriteJsonString(std::ostream& out, std::string_view utf8) {
-    WriteRaw(out, "\"");
+void JsonWriter::String(std::string_view utf8) {
+    Raw("\"");
     std::size_t plainStart = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (!NeedsEscape(utf8[i])) continue;
-        WriteRaw(out, utf8.substr(plainStart, i - plainStart));
-        WriteEscaped(out, utf8[i]);
+        Raw(utf8.substr(plainStart, i - plainStart));
+        Escaped(utf8[i]);
         plainStart = i + 1;
     }
-    WriteRaw(out, utf8.substr(plainStart));
-    WriteRaw(out, "\"");
+    Raw(utf8.substr(plainStart));
+    Raw("\"");
 }
 
-void WriteHex(std::ostream& out, std::span<const unsigned char> bytes) {
-    WriteRaw(out, "\"");
+void JsonWriter::Hex(std::span<const unsigned char> bytes) {
+    Raw("\"");
     for (unsigned char byte : bytes) {
         const char digits[] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-        WriteRaw(out, {digits, sizeof digits});
+        Raw({digits, sizeof digits});
     }
-    WriteRaw(out, "\"");
+    Raw("\"");
 }
 
-void WriteJsonText(std::ostream& out, std::string_view text) {
+void JsonWriter::Text(std::string_view text) {
     if (IsValidUtf8(text)) {
-        WriteJsonString(out, text);
+        String(text);
         return;
     }
-    WriteRaw(out, "{\"hex\": ");
-    WriteHex(out, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
-    WriteRaw(out, "}");
+    Raw("{\"hex\": ");
+    Hex({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+    Raw("}");
 }
 
 }  // namespace murvane

@@ -6,12 +6,32 @@
 #include <span>
 #include <string_view>
 
+#include "text/text.h"
+
 namespace murvane {
 
-// Bytes as they are, straight into the stream's buffer; a short write marks the stream bad.
-void WriteRaw(std::ostream& out, std::string_view bytes);
-void WriteJsonString(std::ostream& out, std::string_view utf8);
-void WriteJsonText(std::ostream& out, std::string_view text);
-void WriteHex(std::ostream& out, std::span<const unsigned char> bytes);
+// Collects a document and hands it to the stream in large pieces: the stream's own operators
+// cost more per call than most pieces of a document are long. What is left goes at Flush or
+// when the writer goes; a short write marks the stream bad.
+class JsonWriter {
+  public:
+    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    ~JsonWriter() { Flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    // Bytes as they are: punctuation, names, numbers.
+    void Raw(std::string_view bytes);
+    void String(std::string_view utf8);
+    void Text(std::string_view text);  // a string when valid UTF-8, {"hex": ...} otherwise
+    void Hex(std::span<const unsigned char> bytes);
+    void Flush();
+
+  private:
+    void Escaped(char c);
+
+    std::ostream& out_;
+    murvane::Text buffer_;
+};
 
 }  // namespace murvane

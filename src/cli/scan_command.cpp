@@ -1,5 +1,6 @@
 #include <map>
 #include <optional>
+#include <string>
 
 #include "app/event_bindings.h"
 #include "cli/cli.h"
@@ -38,35 +39,35 @@ std::optional<std::vector<Control>> BoxesOf(const std::string& list,
     return boxes;
 }
 
-void WriteRows(std::ostream& out, const Form& form) {
-    WriteRaw(out, "{\"rows\": [");
+void WriteRows(JsonWriter& json, const Form& form) {
+    json.Raw("{\"rows\": [");
     for (int row = 0; row < form.RowCount(超级列表框_主); ++row) {
-        WriteRaw(out, row ? ", [" : "[");
+        json.Raw(row ? ", [" : "[");
         for (int column = 0; column < kListColumns; ++column) {
-            if (column) WriteRaw(out, ", ");
-            WriteJsonText(out, form.Cell(超级列表框_主, row, column));
+            if (column) json.Raw(", ");
+            json.Text(form.Cell(超级列表框_主, row, column));
         }
-        WriteRaw(out, "]");
+        json.Raw("]");
     }
-    WriteRaw(out, "],\n");
+    json.Raw("],\n");
 }
 
-void WriteGroups(std::ostream& out, const GroupTable& groups) {
-    WriteRaw(out, " \"groups\": [");
+void WriteGroups(JsonWriter& json, const GroupTable& groups) {
+    json.Raw(" \"groups\": [");
     for (int position = 1; position <= groups.Count(); ++position) {
         const DuplicateGroup& group = groups.At(position);
-        WriteRaw(out, position > 1 ? ",\n  {\"paths\": [" : "\n  {\"paths\": [");
+        json.Raw(position > 1 ? ",\n  {\"paths\": [" : "\n  {\"paths\": [");
         for (std::size_t i = 0; i < group.paths.size(); ++i) {
-            if (i) WriteRaw(out, ", ");
-            WriteJsonText(out, group.paths[i]);
+            if (i) json.Raw(", ");
+            json.Text(group.paths[i]);
         }
-        WriteRaw(out, "], \"title\": ");
-        WriteJsonText(out, group.title);
-        WriteRaw(out, ", \"artist\": ");
-        WriteJsonText(out, group.artist);
-        WriteRaw(out, "}");
+        json.Raw("], \"title\": ");
+        json.Text(group.title);
+        json.Raw(", \"artist\": ");
+        json.Text(group.artist);
+        json.Raw("}");
     }
-    WriteRaw(out, "],\n");
+    json.Raw("],\n");
 }
 
 // The program behind one scan of the command line.
@@ -105,10 +106,11 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     form.Click(按钮2);
 
     for (const ShownMessage& message : form.Messages()) err << message.text << '\n';
-    WriteRows(out, form);
-    WriteGroups(out, state.match.groupTable);
-    out << " \"FilesSeenCount\": " << state.match.FilesSeenCount
-        << ", \"DuplicateCount\": " << state.match.DuplicateCount << "}\n";
+    JsonWriter json(out);
+    WriteRows(json, form);
+    WriteGroups(json, state.match.groupTable);
+    json.Raw(" \"FilesSeenCount\": " + std::to_string(state.match.FilesSeenCount) +
+             ", \"DuplicateCount\": " + std::to_string(state.match.DuplicateCount) + "}\n");
     return form.Messages().empty();
 }
 

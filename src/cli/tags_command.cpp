@@ -1,4 +1,5 @@
 #include <span>
+#include <string>
 
 #include "cli/cli.h"
 #include "cli/json_writer.h"
@@ -38,20 +39,23 @@ constexpr TextField kFieldsBeforePicture[] = {
 };
 
 void WriteRecord(std::ostream& out, const Text& path, const TrackInfo& info, bool withPicture) {
-    out << "{\"path\": ";
-    WriteJsonText(out, path);
+    JsonWriter json(out);
+    json.Raw("{\"path\": ");
+    json.Text(path);
     for (const TextField& field : kFieldsBeforePicture) {
-        out << ", \"" << field.name << "\": ";
-        WriteJsonText(out, info.*field.field);
+        json.Raw(", \"");
+        json.Raw(field.name);
+        json.Raw("\": ");
+        json.Text(info.*field.field);
     }
-    out << ", \"picture\": {\"size\": " << info.picture.size();
+    json.Raw(", \"picture\": {\"size\": " + std::to_string(info.picture.size()));
     if (withPicture) {
-        out << ", \"hex\": ";
-        WriteHex(out, info.picture);
+        json.Raw(", \"hex\": ");
+        json.Hex(info.picture);
     }
-    out << "}, \"extra2\": ";
-    WriteJsonText(out, info.extra2);
-    out << "}\n";
+    json.Raw("}, \"extra2\": ");
+    json.Text(info.extra2);
+    json.Raw("}\n");
 }
 
 }  // namespace

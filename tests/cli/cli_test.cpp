@@ -202,7 +202,7 @@ TEST(JsonWriter, WritesValidUtf8AsAStringAndAnythingElseAsHex) {
     };
     for (const auto& c : cases) {
         std::ostringstream out;
-        WriteJsonText(out, c.text);
+        JsonWriter(out).Text(c.text);
         EXPECT_EQ(out.str(), c.json);
     }
 }
