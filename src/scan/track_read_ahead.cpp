@@ -118,7 +118,7 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
     StampedTrack read = ReadStampedTrack(job.path, tables);
     lock.lock();
     ReadFrom file{digests_ ? job.path : Text(), read.stamp};
-    job.read = std::move(read);
+    job.read = std::make_unique<StampedTrack>(std::move(read));
     job.state = JobState::Done;
     --reading_;
     if (takerWaits_) jobDone_.notify_one();
@@ -198,7 +198,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
     const bool begun = jobs_.front().state != JobState::Waiting;
-    StampedTrack read;
+    std::unique_ptr<StampedTrack> read;
     if (begun) {
         WaitForFront(lock);
         read = std::move(jobs_.front().read);
@@ -208,11 +208,11 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     lock.unlock();
     if (!begun) NoteUnseen(path, stamp);
 
-    if (!begun || !read.stamp || !stamp || !(*read.stamp == *stamp)) {
+    if (!read || !read->stamp || !stamp || !(*read->stamp == *stamp)) {
         return ReadNow(path, std::move(opened), keepOpen);
     }
-    if (!AllReadersAtWork()) CountColdRead(read.waitedForDisk);
-    return read;
+    if (!AllReadersAtWork()) CountColdRead(read->waitedForDisk);
+    return std::move(*read);
 }
 
 void TrackReadAhead::WaitForReads() {

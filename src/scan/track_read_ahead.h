@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -84,11 +85,11 @@ class TrackReadAhead {
   private:
     enum class JobState { Waiting, Reading, Done };
     struct Job {
-        // Made in place: an empty record still takes long to move.
         explicit Job(Text announced) : path(std::move(announced)) {}
         Text path;
         JobState state = JobState::Waiting;
-        StampedTrack read;
+        // Kept apart: a record is large, and in a warm scan no job gets one.
+        std::unique_ptr<StampedTrack> read;
     };
     struct DirectoryJob {
         Text path;

@@ -31,15 +31,14 @@ void ReadKind(TagKind kind, ByteSource& source, const TagTables& tables, TrackIn
     }
 }
 
-// One open serves both ID3 readers of an MP3 file.
-StampedTrack ReadOpened(TagKind kind, const Text& path, OpenedFile opened, FileReader& file,
-                        const TagTables& tables) {
-    StampedTrack read;
-    if (!(opened.IsOpen() ? file.Open(std::move(opened)) : file.Open(path))) return read;
+// One open serves both ID3 readers of an MP3 file. Fills `read`, which stays empty when the
+// file cannot be opened.
+void ReadOpened(TagKind kind, const Text& path, OpenedFile opened, FileReader& file,
+                const TagTables& tables, StampedTrack& read) {
+    if (!(opened.IsOpen() ? file.Open(std::move(opened)) : file.Open(path))) return;
     ReadKind(kind, file, tables, read.info);
     read.stamp = file.Stamp();
     read.waitedForDisk = file.WaitedForDisk();
-    return read;
 }
 
 }  // namespace
@@ -52,16 +51,19 @@ StampedTrack ReadStampedTrack(const Text& path, const TagTables& tables, bool ke
     return ReadStampedTrack(path, OpenedFile(), tables, keepOpen);
 }
 
+// Every way out returns the one record, so that it is made in the caller's place.
 StampedTrack ReadStampedTrack(const Text& path, OpenedFile opened, const TagTables& tables,
                               bool keepOpen) {
+    StampedTrack read;
     const TagKind kind = KindOf(path);
-    if (kind == TagKind::None) return {};
+    if (kind == TagKind::None) return read;
     if (!keepOpen) {
         FileReader file;
-        return ReadOpened(kind, path, std::move(opened), file, tables);
+        ReadOpened(kind, path, std::move(opened), file, tables, read);
+        return read;
     }
     auto file = std::make_unique<FileReader>();
-    StampedTrack read = ReadOpened(kind, path, std::move(opened), *file, tables);
+    ReadOpened(kind, path, std::move(opened), *file, tables, read);
     if (read.stamp) read.file = std::move(file);
     return read;
 }
