@@ -1,5 +1,8 @@
 #include "cli/json_writer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace murvane {
 namespace {
 
@@ -8,6 +11,19 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 
 bool NeedsEscape(char c) {
     return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+// Whether any of the eight bytes of `word` needs an escape, all eight tested at once: a byte
+// below 0x20, or one equal to '"' or '\\'.
+bool AnyNeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto anyBelow = [](std::uint64_t w, std::uint64_t n) {
+        return (w - kOnes * n) & ~w & kHighs;
+    };
+    const auto anyZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    return (anyBelow(word, 0x20) | anyZero(word ^ (kOnes * '"')) |
+            anyZero(word ^ (kOnes * '\\'))) != 0;
 }
 
 }  // namespace
@@ -53,11 +69,21 @@ void JsonWriter::Escaped(char c) {
 void JsonWriter::String(std::string_view utf8) {
     Raw("\"");
     std::size_t plainStart = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (!NeedsEscape(utf8[i])) continue;
-        Raw(utf8.substr(plainStart, i - plainStart));
-        Escaped(utf8[i]);
-        plainStart = i + 1;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint64_t word = 0;
+        if (utf8.size() - i >= sizeof word) {
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            if (!AnyNeedsEscape(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        if (NeedsEscape(utf8[i])) {
+            Raw(utf8.substr(plainStart, i - plainStart));
+            Escaped(utf8[i]);
+            plainStart = i + 1;
+        }
+        ++i;
     }
     Raw(utf8.substr(plainStart));
     Raw("\"");

@@ -62,9 +62,15 @@ class ByteSource {
     virtual long long CountZeros(long long from, long long stop) = 0;
 
     // The first byte in [from, to) that is not zero, or `to`. Padding runs to a kilobyte or
-    // more in most tags, so it is looked at a word at a time, in the header so that it inlines
-    // into each source's scan.
+    // more in most tags, so it is looked at four words at a time, then a word at a time, in the
+    // header so that it inlines into each source's scan.
     static const unsigned char* SkipZeros(const unsigned char* from, const unsigned char* to) {
+        std::uint64_t words[4] = {};
+        while (to - from >= static_cast<std::ptrdiff_t>(sizeof words)) {
+            std::memcpy(words, from, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+            from += sizeof words;
+        }
         std::uint64_t word = 0;
         while (to - from >= static_cast<std::ptrdiff_t>(sizeof word)) {
             std::memcpy(&word, from, sizeof word);

@@ -44,8 +44,15 @@ void AppendUtf16(std::vector<unsigned char>& wide, char32_t codePoint) {
     AppendUnit(wide, 0xDC00 + (offset & 0x3FF));
 }
 
-void AppendUtf8(Text& text, char32_t codePoint) {
-    auto put = [&text](char32_t byte) { text.push_back(static_cast<char>(byte)); };
+std::size_t Utf8Length(char32_t codePoint) {
+    if (codePoint < 0x80) return 1;
+    if (codePoint < 0x800) return 2;
+    return codePoint < 0x10000 ? 3 : 4;
+}
+
+// Writes the character at `out` and gives the end of what it wrote.
+char* PutUtf8(char* out, char32_t codePoint) {
+    auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
     if (codePoint < 0x80) {
         put(codePoint);
     } else if (codePoint < 0x800) {
@@ -61,26 +68,38 @@ void AppendUtf8(Text& text, char32_t codePoint) {
         put(0x80 | ((codePoint >> 6) & 0x3F));
         put(0x80 | (codePoint & 0x3F));
     }
+    return out;
 }
 
-}  // namespace
-
-Text WideToText(std::span<const unsigned char> utf16le) {
+// Gives `take` each character of the units up to the first zero unit; a surrogate without its
+// partner stands for the default character.
+template <typename Take>
+void ForEachCharacter(std::span<const unsigned char> utf16le, Take take) {
     const std::size_t units = utf16le.size() / 2;
-    Text text;
-    text.reserve(units);  // exact for ASCII, the most common text
     for (std::size_t i = 0; i < units; ++i) {
         const char32_t unit = UnitAt(utf16le, i);
         if (unit == 0) break;
         if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(UnitAt(utf16le, i + 1))) {
             const char32_t low = UnitAt(utf16le, ++i);
-            AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            take(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            text.push_back(kDefaultChar);
+            take(static_cast<char32_t>(kDefaultChar));
         } else {
-            AppendUtf8(text, unit);
+            take(unit);
         }
     }
+}
+
+}  // namespace
+
+// Measured first, then written in place: one allocation of the exact size, and no check of
+// the room left for every byte.
+Text WideToText(std::span<const unsigned char> utf16le) {
+    std::size_t length = 0;
+    ForEachCharacter(utf16le, [&length](char32_t c) { length += Utf8Length(c); });
+    Text text(length, '\0');
+    char* out = text.data();
+    ForEachCharacter(utf16le, [&out](char32_t c) { out = PutUtf8(out, c); });
     return text;
 }
 

@@ -199,6 +199,10 @@ TEST(JsonWriter, WritesValidUtf8AsAStringAndAnythingElseAsHex) {
         {"q\"b\\\n\x01", "\"q\\\"b\\\\\\n\\u0001\""},
         {"\xE4\xB8\xAD", "\"\xE4\xB8\xAD\""},
         {"a\xFF", "{\"hex\": \"61ff\"}"},
+        // Escapes past the first eight bytes, and next to each other.
+        {"/music/long name\"/\x1f\\.mp3", "\"/music/long name\\\"/\\u001f\\\\.mp3\""},
+        {"0123456\t89abcdef\\", "\"0123456\\t89abcdef\\\\\""},
+        {"\xE4\xB8\xAD\xE6\x96\x87 \x7f~ !#[]", "\"\xE4\xB8\xAD\xE6\x96\x87 \x7f~ !#[]\""},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

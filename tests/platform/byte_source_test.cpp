@@ -135,6 +135,16 @@ TEST_P(ByteSourceTest, CountsZerosAheadWithoutMoving) {
     EXPECT_EQ(source.ZeroBytesAhead(1LL << 40), 1);
 }
 
+// Whichever byte of a four-word block is the first that is not zero.
+TEST_P(ByteSourceTest, FindsTheFirstByteThatIsNotZeroAnywhereInABlock) {
+    for (long long at = 0; at < 70; ++at) {
+        std::string bytes(80, '\0');
+        bytes[static_cast<std::size_t>(at)] = '\x80';
+        ByteSource& source = Over(bytes);
+        EXPECT_EQ(source.ZeroBytesAhead(1LL << 40), at);
+    }
+}
+
 TEST_P(ByteSourceTest, GivesTheSameBytesWhateverTheSizeOfTheReads) {
     std::string content;
     for (int i = 0; i < 70000; ++i) content.push_back(static_cast<char>(i * 7 + i / 256));
