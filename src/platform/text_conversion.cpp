@@ -92,9 +92,17 @@ void ForEachCharacter(std::span<const unsigned char> utf16le, Take take) {
 
 }  // namespace
 
-// Measured first, then written in place: one allocation of the exact size, and no check of
-// the room left for every byte.
+// Written straight into place, with no check of the room left for every byte: a short text
+// (most tag texts) into a buffer on the stack, a long one after measuring it. No unit gives more
+// than three bytes.
 Text WideToText(std::span<const unsigned char> utf16le) {
+    constexpr std::size_t kOnStack = 384;
+    if (3 * (utf16le.size() / 2) <= kOnStack) {
+        char buffer[kOnStack];
+        char* out = buffer;
+        ForEachCharacter(utf16le, [&out](char32_t c) { out = PutUtf8(out, c); });
+        return Text(buffer, static_cast<std::size_t>(out - buffer));
+    }
     std::size_t length = 0;
     ForEachCharacter(utf16le, [&length](char32_t c) { length += Utf8Length(c); });
     Text text(length, '\0');

@@ -29,6 +29,24 @@ TEST(WideToText, ConvertsUpToTheFirstZeroUnit) {
     for (const auto& c : cases) EXPECT_EQ(WideToText(HexBytes(c.utf16le)), c.expected) << c.utf16le;
 }
 
+// Short texts and long ones take different ways; both give every character.
+TEST(WideToText, ConvertsTextsOfAnyLength) {
+    for (const std::size_t count : {0u, 1u, 127u, 128u, 129u, 500u}) {
+        std::vector<unsigned char> utf16le;
+        Text expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool wide = i % 3 == 0;
+            const unsigned char low = wide ? 0x2D : 0x41;
+            const unsigned char high = wide ? 0x4E : 0x00;
+            utf16le.insert(utf16le.end(), {low, high});
+            expected += wide ? "\xE4\xB8\xAD" : "A";
+        }
+        utf16le.insert(utf16le.end(), {0x3C, 0xD8, 0xB5, 0xDF});
+        expected += "\xF0\x9F\x8E\xB5";
+        EXPECT_EQ(WideToText(utf16le), expected) << count;
+    }
+}
+
 TEST(Utf8ToWide, GivesTerminatedLittleEndianUnits) {
     const struct {
         std::string utf8;
