@@ -1,6 +1,7 @@
 #include "tags/id3v2_text.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -45,18 +46,23 @@ Text DecodeLegacy(Bytes r, LegacyTextConverter& legacyText) {
 // Collects the code units of `r` into little-endian order, leaving out zero units (string
 // terminators) and the byte-order marks that each string of the frame may start with, and
 // converts them in one go so that a surrogate pair stays one character.
+// A frame's text is short as a rule: its units are collected on the stack unless it is not.
 Text DecodeUnits(Bytes r, ByteOrder order) {
-    std::vector<unsigned char> units;
-    units.reserve(r.size());
+    constexpr std::size_t kOnStack = 512;
+    std::array<unsigned char, kOnStack> small;
+    std::vector<unsigned char> large;
+    if (r.size() > kOnStack) large.resize(r.size());
+    unsigned char* const units = r.size() > kOnStack ? large.data() : small.data();
+    std::size_t length = 0;
     for (std::size_t pos = 0; pos + 1 < r.size(); pos += 2) {
         const unsigned char low = order == ByteOrder::Little ? r[pos] : r[pos + 1];
         const unsigned char high = order == ByteOrder::Little ? r[pos + 1] : r[pos];
         const char32_t unit = static_cast<char32_t>(high << 8 | low);
         if (unit == 0 || unit == kByteOrderMark || unit == kSwappedByteOrderMark) continue;
-        units.push_back(low);
-        units.push_back(high);
+        units[length++] = low;
+        units[length++] = high;
     }
-    return WideToText(units);
+    return WideToText({units, length});
 }
 
 Text DecodeUtf16(unsigned char encoding, Bytes r) {

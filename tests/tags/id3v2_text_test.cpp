@@ -94,6 +94,23 @@ TEST(DecodeId3v2Text, SurrogatePairsStayOneCharacter) {
     });
 }
 
+// A long text (lyrics, a comment) comes through whole, marks dropped, in either byte order.
+TEST(DecodeId3v2Text, LongUtf16TextsComeThroughWhole) {
+    LegacyTextConverter legacyText("GB18030");
+    for (const bool bigEndian : {false, true}) {
+        std::vector<unsigned char> data = HexBytes(bigEndian ? "01 FEFF" : "01 FFFE");
+        Text expected;
+        for (int i = 0; i < 400; ++i) {
+            const unsigned char first = bigEndian ? 0x4E : 0x2D;
+            const unsigned char second = bigEndian ? 0x2D : 0x4E;
+            data.insert(data.end(), {first, second});  // 中
+            expected += "\xE4\xB8\xAD";
+        }
+        data.insert(data.end(), {0x00, 0x00});
+        EXPECT_EQ(DecodeId3v2Text(data, kPlain, legacyText), expected) << bigEndian;
+    }
+}
+
 TEST(DecodeId3v2Text, Utf8GivesTheFirstString) {
     ExpectDecodes({
         {"03 'Song'", kPlain, "Song"},
