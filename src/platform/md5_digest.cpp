@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <memory>
 
 namespace murvane {
 namespace {
@@ -14,15 +15,27 @@ const EVP_MD* Md5Algorithm() {
     return algorithm;
 }
 
+struct FreeContext {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// A context costs allocations to set up, more than hashing a small file: each thread keeps the
+// last one for its next digest.
+thread_local std::unique_ptr<EVP_MD_CTX, FreeContext> spareContext;
+
 }  // namespace
 
-Md5Digest::Md5Digest() : context_(EVP_MD_CTX_new()) {
+Md5Digest::Md5Digest() : context_(spareContext ? spareContext.release() : EVP_MD_CTX_new()) {
     failed_ = context_ == nullptr || Md5Algorithm() == nullptr ||
               EVP_DigestInit_ex2(context_, Md5Algorithm(), nullptr) != 1;
 }
 
 Md5Digest::~Md5Digest() {
-    EVP_MD_CTX_free(context_);
+    if (spareContext || context_ == nullptr) {
+        EVP_MD_CTX_free(context_);
+        return;
+    }
+    spareContext.reset(context_);
 }
 
 void Md5Digest::Add(std::span<const unsigned char> bytes) {
