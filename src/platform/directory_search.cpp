@@ -18,13 +18,22 @@ bool UserCanWrite(const struct stat& info) {
     return (info.st_mode & S_IWOTH) != 0;
 }
 
+// Whether a search with `filter` could take an entry the listing says is a regular file (its
+// attributes are the archive bit and the hidden bit at most).
+bool MayTakeRegularFiles(int filter) {
+    return (filter & (attribute::kArchive | attribute::kHidden)) != 0;
+}
+
 // Reads every name of the directory at once, so that no descriptor stays open while the walk
-// descends (a deep tree would otherwise run out of them).
-std::vector<ListedName> ReadNames(const Text& directory) {
+// descends (a deep tree would otherwise run out of them). Regular files a search cannot take are
+// left out before sorting: the search for the subfolders of a folder of songs sorts only those.
+std::vector<ListedName> ReadNames(const Text& directory, int filter) {
     std::vector<ListedName> names;
     DIR* listing = opendir(directory.c_str());
     if (listing == nullptr) return names;
+    const bool regularFiles = MayTakeRegularFiles(filter);
     while (const dirent* entry = readdir(listing)) {
+        if (entry->d_type == DT_REG && !regularFiles) continue;
         names.push_back({entry->d_name, entry->d_type, entry->d_ino});
     }
     closedir(listing);
@@ -60,7 +69,7 @@ std::optional<DirectoryEntry> DirectorySearch::Start(const Text& directory, int 
     Close();
     directory_ = directory;
     filter_ = filter;
-    names_ = ReadNames(directory);
+    names_ = ReadNames(directory, filter);
     device_ = names_.empty() ? 0 : IdentityOf(directory).value_or(FileId{}).device;
     return Next();
 }
