@@ -122,9 +122,9 @@ std::optional<Text> Matcher::CombinedKey(const CriterionValues& values) const {
 
 // The first physical file of a key has no twin; every later one has. A file that could not be
 // identified has none, and founds nothing.
-bool Matcher::HasTwin(const std::optional<Text>& key, const std::optional<FileStamp>& stamp) {
+bool Matcher::HasTwin(std::optional<Text> key, const std::optional<FileStamp>& stamp) {
     if (!key || !stamp) return false;
-    const auto [first, inserted] = state_.firstOfKey.try_emplace(*key, stamp->id);
+    const auto [first, inserted] = state_.firstOfKey.try_emplace(std::move(*key), stamp->id);
     return !inserted && first->second != stamp->id;
 }
 

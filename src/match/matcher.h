@@ -59,7 +59,7 @@ class Matcher {
     bool HashWaitingFile(long long size);
     MatchFlags ComputeFlags(const CriterionValues& values);
     std::optional<Text> CombinedKey(const CriterionValues& values) const;
-    bool HasTwin(const std::optional<Text>& key, const std::optional<FileStamp>& stamp);
+    bool HasTwin(std::optional<Text> key, const std::optional<FileStamp>& stamp);
     void RecordDuplicate(const Text& path, const TrackInfo& info);
     int ListRowFor(const TrackInfo& info);
 
