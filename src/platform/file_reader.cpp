@@ -15,6 +15,9 @@ namespace {
 // Tag readers ask for a few bytes at a time; one buffer refill serves many such reads. A tag
 // with its padding mostly fits in the first one, and a larger picture bypasses the buffer.
 constexpr long long kBufferSize = 4 * 1024;
+// A file up to this size is read whole at the first read: its last bytes (an ID3v1 tag) and,
+// when it is hashed, all of its bytes then cost no second read.
+constexpr long long kWholeFileSize = 2 * kBufferSize;
 
 // A scan opens every file it reads; the buffers go round a small per-thread pool instead of
 // being allocated for each file.
@@ -24,7 +27,7 @@ constexpr std::size_t kSpareBuffersKept = 4;
 std::unique_ptr<unsigned char[]> TakeBuffer() {
     if (spareBuffers.empty()) {
         return std::make_unique_for_overwrite<unsigned char[]>(
-            static_cast<std::size_t>(kBufferSize));
+            static_cast<std::size_t>(kWholeFileSize));
     }
     std::unique_ptr<unsigned char[]> buffer = std::move(spareBuffers.back());
     spareBuffers.pop_back();
@@ -55,7 +58,7 @@ bool FileReader::Open(OpenedFile file) {
     firstRead_ = true;
     waitedForDisk_ = false;
     Attach(size);
-    bufferSize_ = static_cast<std::size_t>(std::min(kBufferSize, size));
+    bufferSize_ = static_cast<std::size_t>(size <= kWholeFileSize ? size : kBufferSize);
     buffer_ = TakeBuffer();
     bufferStart_ = 0;
     bufferLength_ = 0;

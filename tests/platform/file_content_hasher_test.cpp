@@ -102,6 +102,7 @@ TEST_F(FileContentHasherTest, AnAdoptedReaderGivesTheDigestOfTheWholeFile) {
         {"a small file read whole", large.substr(0, 3000), 0},
         {"the start of a large file read", large, 0},
         {"the end of a large file read last", large, 10000 - 128},
+        {"the end of a small file read last", large.substr(0, 6000), 6000 - 128},
         {"an empty file", "", -1},
     };
     for (const auto& c : cases) {
