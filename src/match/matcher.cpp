@@ -1,5 +1,8 @@
 #include "match/matcher.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/path.h"
 
 namespace murvane {
@@ -17,11 +20,18 @@ int SeenBefore(int ticked, SeenSet& seen, const Text& value) {
 
 }  // namespace
 
+// Built in one allocation: it is made for every file handed over.
 Text ProgressText(const Text& path) {
     if (static_cast<long long>(path.size()) <= kLongestWholePath) return path;
-    const Text separator(1, kPathSeparator);
-    const Text head = FirstBytes(path, FindText(path, separator, kHeadSearchStart));
-    return head + "..." + separator + FileNameOf(path);
+    const std::string_view separator(&kPathSeparator, 1);
+    const long long headEnd = FindText(path, separator, kHeadSearchStart);
+    const std::string_view head =
+        std::string_view(path).substr(0, static_cast<std::size_t>(std::max(headEnd, 0LL)));
+    const std::string_view name = FileNameIn(path);
+    Text shown;
+    shown.reserve(head.size() + 3 + separator.size() + name.size());
+    shown.append(head).append("...").append(separator).append(name);
+    return shown;
 }
 
 void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,

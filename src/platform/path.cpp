@@ -3,8 +3,12 @@
 namespace murvane {
 
 Text FileNameOf(const Text& path) {
-    const auto length = static_cast<long long>(path.size());
-    return LastBytes(path, length - FindLastChar(path, kPathSeparator));
+    return Text(FileNameIn(path));
+}
+
+std::string_view FileNameIn(std::string_view path) {
+    const long long separator = FindLastChar(path, kPathSeparator);
+    return separator < 0 ? path : path.substr(static_cast<std::size_t>(separator));
 }
 
 }  // namespace murvane
