@@ -1,14 +1,12 @@
 #include "scan/directory_walker.h"
 
-#include <dirent.h>
-
 #include "platform/path.h"
 #include "platform/pseudo_file_system.h"
 
 namespace murvane {
 
-bool NameEndsInKind(const Text& name, const char* kind) {
-    return UpperAscii(LastBytes(name, 3)) == kind;
+bool NameEndsInKind(std::string_view name, std::string_view kind) {
+    return EndsInUpperAscii(name, kind);
 }
 
 void DirectoryWalker::WalkDirectory(Text& dir) {
@@ -17,15 +15,16 @@ void DirectoryWalker::WalkDirectory(Text& dir) {
     if (IsPseudoFileSystem(dir)) return;
     host_.EnteringDirectory(dir);
 
-    DirectorySearch search;
-    MatchMusicFiles(dir);
-    EnterSubdirectories(dir, search);
-    search.Close();
+    const std::vector<Text> subdirectories = MatchMusicFiles(dir);
+    EnterSubdirectories(dir, subdirectories);
 }
 
 // First pass: every entry, with the window's events handled before each one so that a stop
-// request is seen at once.
-void DirectoryWalker::MatchMusicFiles(const Text& dir) {
+// request is seen at once. The same listing serves the second pass: the subdirectories met on
+// the way are returned, in listing order. A name starting with a full stop is a hidden
+// directory and stays unvisited; elsewhere in a name ("Vol.2") a full stop means nothing.
+std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir) {
+    std::vector<Text> subdirectories;
     DirectorySearch search;
     auto entry = search.Start(dir, attribute::kAnyEntry);
     if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
@@ -33,10 +32,14 @@ void DirectoryWalker::MatchMusicFiles(const Text& dir) {
     for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
+        if ((entry->attributes & attribute::kDirectory) != 0 && entry->name.front() != '.') {
+            subdirectories.push_back(entry->name);
+        }
         if (entry->name.back() == '.') continue;  // "." and ".."
         if (IsWantedMusic(entry->name)) HandOver(opened, entry->name, dir + entry->name);
     }
     search.Close();
+    return subdirectories;
 }
 
 bool DirectoryWalker::IsWantedMusic(const Text& name) const {
@@ -67,34 +70,23 @@ void DirectoryWalker::HandOver(const OpenDirectory& directory, const Text& name,
     host_.MatchFile(path, stamp, std::move(opened));
 }
 
-// Second pass: directories, each walked completely before the next one. A name starting with a
-// full stop is a hidden directory and stays unvisited; elsewhere in a name ("Vol.2") a full stop
-// means nothing. Every level adds at least two bytes to the path, and a directory whose path is
-// longer than the system accepts cannot be listed, so the recursion stays a few thousand levels
-// deep at most.
-void DirectoryWalker::EnterSubdirectories(const Text& dir, DirectorySearch& search) {
-    auto entry = search.Start(dir, attribute::kDirectory);
-    if (entry) AnnounceSubdirectories(dir, *entry, search.Unvisited());
-    for (; entry && !host_.StopRequested(); entry = search.Next()) {
-        if (entry->name.front() == '.') continue;
-        Text subdirectory = dir + entry->name;
+// Second pass: directories, each walked completely before the next one. Every level adds at
+// least two bytes to the path, and a directory whose path is longer than the system accepts
+// cannot be listed, so the recursion stays a few thousand levels deep at most.
+void DirectoryWalker::EnterSubdirectories(const Text& dir, const std::vector<Text>& names) {
+    AnnounceSubdirectories(dir, names);
+    for (const Text& name : names) {
+        if (host_.StopRequested()) break;
+        Text subdirectory = dir + name;
         WalkDirectory(subdirectory);
     }
 }
 
-// A name the listing does not tell the kind of may still lead to a directory.
-void DirectoryWalker::AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
-                                             std::span<const ListedName> rest) {
-    const auto enterable = [](const Text& name) { return !name.empty() && name.front() != '.'; };
+void DirectoryWalker::AnnounceSubdirectories(const Text& dir, const std::vector<Text>& names) {
+    if (names.empty()) return;
     std::vector<Text> dirs;
-    if (enterable(first.name)) dirs.push_back(dir + first.name + kPathSeparator);
-    for (const ListedName& listed : rest) {
-        const bool maybeDirectory =
-            listed.type == DT_DIR || listed.type == DT_LNK || listed.type == DT_UNKNOWN;
-        if (maybeDirectory && enterable(listed.name)) {
-            dirs.push_back(dir + listed.name + kPathSeparator);
-        }
-    }
+    dirs.reserve(names.size());
+    for (const Text& name : names) dirs.push_back(dir + name + kPathSeparator);
     host_.ExpectDirectories(dirs);
 }
 

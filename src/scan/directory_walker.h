@@ -1,10 +1,11 @@
-// The depth-first walk of a search directory: each directory is listed twice, first to hand its
-// music files to the matcher, then to descend into its subdirectories.
+// The depth-first walk of a search directory: each directory is listed once and gone through
+// twice, first to hand its music files to the matcher, then to descend into its subdirectories.
 #pragma once
 
 #include <absl/container/flat_hash_set.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/directory_search.h"
@@ -51,21 +52,20 @@ class DirectoryWalker {
     void WalkDirectory(Text& dir);
 
   private:
-    void MatchMusicFiles(const Text& dir);
+    std::vector<Text> MatchMusicFiles(const Text& dir);
     bool IsWantedMusic(const Text& name) const;
     void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
                             std::span<const ListedName> rest);
     void HandOver(const OpenDirectory& directory, const Text& name, const Text& path);
-    void EnterSubdirectories(const Text& dir, DirectorySearch& search);
-    void AnnounceSubdirectories(const Text& dir, const DirectoryEntry& first,
-                                std::span<const ListedName> rest);
+    void EnterSubdirectories(const Text& dir, const std::vector<Text>& names);
+    void AnnounceSubdirectories(const Text& dir, const std::vector<Text>& names);
 
     WalkHost& host_;
     absl::flat_hash_set<FileId, FileIdHash> enteredDirectories_;
     absl::flat_hash_set<FileId, FileIdHash> handedOver_;
 };
 
-// True when the name's last three bytes, ASCII letters upper-cased, equal `kind` ("MP3").
-bool NameEndsInKind(const Text& name, const char* kind);
+// True when the name's last bytes, ASCII letters upper-cased, equal `kind` ("MP3").
+bool NameEndsInKind(std::string_view name, std::string_view kind);
 
 }  // namespace murvane

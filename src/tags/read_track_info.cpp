@@ -12,9 +12,8 @@ enum class TagKind { None, Mp3, Wma };
 
 // The kind is the name's last three characters, with or without a dot before them.
 TagKind KindOf(const Text& name) {
-    const Text ending = UpperAscii(LastBytes(name, 3));
-    if (ending == "MP3") return TagKind::Mp3;
-    if (ending == "WMA") return TagKind::Wma;
+    if (EndsInUpperAscii(name, "MP3")) return TagKind::Mp3;
+    if (EndsInUpperAscii(name, "WMA")) return TagKind::Wma;
     return TagKind::None;
 }
 

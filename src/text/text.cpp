@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include <algorithm>
+
 namespace murvane {
 namespace {
 
@@ -95,10 +97,15 @@ Text LastBytes(std::string_view text, long long n) {
 
 Text UpperAscii(std::string_view text) {
     Text result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : result) c = UpperAscii(c);
     return result;
+}
+
+bool EndsInUpperAscii(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    const std::string_view last = text.substr(text.size() - ending.size());
+    return std::equal(last.begin(), last.end(), ending.begin(),
+                      [](char have, char want) { return UpperAscii(have) == want; });
 }
 
 long long FindText(std::string_view text, std::string_view needle, long long from) {

@@ -29,6 +29,12 @@ Text LastBytes(std::string_view text, long long n);
 
 // Upper-cases ASCII a-z only; bytes of multibyte characters stay as they are.
 Text UpperAscii(std::string_view text);
+constexpr char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when the text's last bytes, ASCII letters upper-cased, equal `ending`.
+bool EndsInUpperAscii(std::string_view text, std::string_view ending);
 
 // 1-based position of the first occurrence of `needle` at or after `from`, stepping
 // character by character so that no match starts inside a multibyte character; -1 if none.

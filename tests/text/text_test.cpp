@@ -59,6 +59,26 @@ TEST(UpperAscii, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(UpperAscii("\xC3\xA9z"), "\xC3\xA9Z");
 }
 
+TEST(EndsInUpperAscii, ComparesTheLastBytesUpperCased) {
+    const struct {
+        const char* text;
+        bool ends;
+    } cases[] = {
+        {"a.mp3", true},
+        {"A.Mp3", true},
+        {"MP3", true},
+        {"\xE6\xAD\x8Cmp3", true},  // no dot needed, a multibyte name before it
+        {"p3", false},
+        {"", false},
+        {"a.mp4", false},
+        {"a.mp3 ", false},
+        {"a.m\xD0\xB0"
+         "3",
+         false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EndsInUpperAscii(c.text, "MP3"), c.ends) << c.text;
+}
+
 TEST(FindText, IsOneBasedAndNeverMatchesInsideACharacter) {
     EXPECT_EQ(FindText("a/b/c", "/"), 2);
     EXPECT_EQ(FindText("a/b/c", "/", 3), 4);
