@@ -36,6 +36,18 @@ std::vector<unsigned char> ByteSource::Read(long long count) {
     return bytes;
 }
 
+std::span<const unsigned char> ByteSource::Read(long long count, std::span<unsigned char> room,
+                                                std::vector<unsigned char>& overflow) {
+    const long long wanted = std::min(count, Remaining());
+    if (wanted <= 0) return {};
+    std::span<unsigned char> out = room;
+    if (wanted > static_cast<long long>(room.size())) {
+        overflow.resize(static_cast<std::size_t>(wanted));
+        out = overflow;
+    }
+    return out.first(ReadInto(out.first(static_cast<std::size_t>(wanted))));
+}
+
 std::size_t ByteSource::ReadInto(std::span<unsigned char> out) {
     out = out.first(std::min(out.size(), static_cast<std::size_t>(Remaining())));
     if (out.empty()) return 0;

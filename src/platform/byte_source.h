@@ -37,6 +37,10 @@ class ByteSource {
     // Reads up to `count` bytes at the position and moves past them: fewer at the end, none for
     // a count of 0 or less.
     std::vector<unsigned char> Read(long long count);
+    // The same into `room` when the bytes fit, into `overflow` when not: a short read, as most
+    // tag texts are, takes no memory of its own. The bytes read live in one of the two.
+    std::span<const unsigned char> Read(long long count, std::span<unsigned char> room,
+                                        std::vector<unsigned char>& overflow);
     // Fills `out` as far as the bytes allow; returns how many bytes it wrote.
     std::size_t ReadInto(std::span<unsigned char> out);
 

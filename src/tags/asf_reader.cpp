@@ -56,7 +56,9 @@ unsigned long long ReadNumber(ByteSource& source, std::size_t length) {
 }
 
 Text ReadWideText(ByteSource& source, unsigned long long byteCount) {
-    return WideToText(source.Read(static_cast<long long>(byteCount)));
+    std::array<unsigned char, 512> small;
+    std::vector<unsigned char> large;
+    return WideToText(source.Read(static_cast<long long>(byteCount), small, large));
 }
 
 void ReadContentDescription(ByteSource& source, TrackInfo& info) {

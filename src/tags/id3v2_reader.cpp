@@ -134,29 +134,13 @@ void ReadPicture(ByteSource& source, const FrameLayout& layout, long long frameS
     info.picture = imageSize > 0 ? source.Read(imageSize) : std::vector<unsigned char>{};
 }
 
-// Up to `size` bytes from the position, as Read gives them. Most text frames are short: those
-// are read into `small`, a longer one into `large`.
-std::span<const unsigned char> ReadFrameData(ByteSource& source, long long size,
-                                             std::span<unsigned char> small,
-                                             std::vector<unsigned char>& large) {
-    const long long wanted = std::min(size, source.Remaining());
-    if (wanted <= 0) return {};
-    std::span<unsigned char> out = small;
-    if (wanted > static_cast<long long>(small.size())) {
-        large.resize(static_cast<std::size_t>(wanted));
-        out = large;
-    }
-    return out.first(source.ReadInto(out.first(static_cast<std::size_t>(wanted))));
-}
-
 void ReadFrameBody(ByteSource& source, const FrameLayout& layout, const FrameHeader& frame,
                    TrackInfo& info, LegacyTextConverter& legacyText) {
     for (const TextFrame& text : layout.textFrames) {
         if (frame.id == text.id) {
             std::array<unsigned char, 512> small;
             std::vector<unsigned char> large;
-            const std::span<const unsigned char> data =
-                ReadFrameData(source, frame.size, small, large);
+            const std::span<const unsigned char> data = source.Read(frame.size, small, large);
             info.*text.field = DecodeId3v2Text(data, text.hasLanguageField, legacyText);
             return;
         }

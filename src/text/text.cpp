@@ -1,6 +1,8 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace murvane {
 namespace {
@@ -44,9 +46,19 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
     return rule.length;
 }
 
-// Paths and tags are mostly ASCII: those bytes need no rule.
+// Paths and tags are mostly ASCII: those bytes need no rule, and eight of them are passed at
+// once.
 bool IsValidUtf8(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (std::size_t pos = 0; pos < text.size();) {
+        std::uint64_t word = 0;
+        if (text.size() - pos >= sizeof word) {
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if ((word & kHighBits) == 0) {
+                pos += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
             continue;

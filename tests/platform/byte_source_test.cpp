@@ -95,6 +95,21 @@ TEST_P(ByteSourceTest, ReservesNoMoreThanTheBytesLeft) {
     EXPECT_LE(bytes.capacity(), 4u);
 }
 
+TEST_P(ByteSourceTest, AReadWithRoomUsesTheRoomWhenTheBytesFitAndOverflowsOtherwise) {
+    ByteSource& source = Over("0123456789");
+    std::array<unsigned char, 4> room{};
+    std::vector<unsigned char> overflow;
+    const auto fits = source.Read(4, room, overflow);
+    EXPECT_EQ(AsString({fits.begin(), fits.end()}), "0123");
+    EXPECT_EQ(fits.data(), room.data());
+    EXPECT_TRUE(overflow.empty());
+    const auto overflows = source.Read(100, room, overflow);  // clamped to the six bytes left
+    EXPECT_EQ(AsString({overflows.begin(), overflows.end()}), "456789");
+    EXPECT_EQ(overflows.data(), overflow.data());
+    EXPECT_LE(overflow.capacity(), 6u);
+    EXPECT_TRUE(source.Read(1, room, overflow).empty());
+}
+
 TEST_P(ByteSourceTest, ReadLimitEndsReadsButNotMoves) {
     ByteSource& source = Over("0123456789");
     source.LimitReadsTo(6);

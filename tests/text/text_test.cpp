@@ -41,6 +41,13 @@ TEST(IsValidUtf8, RejectsStrayAndCutSequences) {
     EXPECT_FALSE(IsValidUtf8("\xB8"));
     EXPECT_FALSE(IsValidUtf8("ab\xE4\xB8"));
     EXPECT_FALSE(IsValidUtf8("\xFF"));
+    // Past the first eight bytes, and across the eight-byte steps of an ASCII run.
+    EXPECT_TRUE(
+        IsValidUtf8("1234567\xE4\xB8\xAD"
+                    "89abcdefgh"));
+    EXPECT_FALSE(IsValidUtf8("12345678\xE4\xB8"));
+    EXPECT_FALSE(IsValidUtf8("12345678abcdefg\xB8"));
+    EXPECT_FALSE(IsValidUtf8("12345678abcdefgh\xFFxyz"));
 }
 
 TEST(FirstAndLastBytes, ClampToTheText) {
