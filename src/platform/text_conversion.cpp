@@ -79,13 +79,14 @@ void ForEachCharacter(std::span<const unsigned char> utf16le, Take take) {
     for (std::size_t i = 0; i < units; ++i) {
         const char32_t unit = UnitAt(utf16le, i);
         if (unit == 0) break;
-        if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(UnitAt(utf16le, i + 1))) {
+        if (unit < 0xD800 || unit > 0xDFFF) {  // no surrogate: most characters
+            take(unit);
+        } else if (IsHighSurrogate(unit) && i + 1 < units &&
+                   IsLowSurrogate(UnitAt(utf16le, i + 1))) {
             const char32_t low = UnitAt(utf16le, ++i);
             take(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            take(static_cast<char32_t>(kDefaultChar));
         } else {
-            take(unit);
+            take(static_cast<char32_t>(kDefaultChar));
         }
     }
 }
