@@ -20,25 +20,24 @@ int SeenBefore(int ticked, SeenSet& seen, const Text& value) {
 
 }  // namespace
 
-// Built in one allocation: it is made for every file handed over.
-Text ProgressText(const Text& path) {
-    if (static_cast<long long>(path.size()) <= kLongestWholePath) return path;
+void ProgressText(const Text& path, Text& shown) {
+    if (static_cast<long long>(path.size()) <= kLongestWholePath) {
+        shown.assign(path);
+        return;
+    }
     const std::string_view separator(&kPathSeparator, 1);
     const long long headEnd = FindText(path, separator, kHeadSearchStart);
     const std::string_view head =
         std::string_view(path).substr(0, static_cast<std::size_t>(std::max(headEnd, 0LL)));
-    const std::string_view name = FileNameIn(path);
-    Text shown;
-    shown.reserve(head.size() + 3 + separator.size() + name.size());
-    shown.append(head).append("...").append(separator).append(name);
-    return shown;
+    shown.assign(head).append("...").append(separator).append(FileNameIn(path));
 }
 
 void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                         OpenedFile opened) {
     ++state_.FilesSeenCount;
     const Text fileName = FileNameOf(path);
-    view_.ShowProgress(ProgressText(path), state_.FilesSeenCount);
+    ProgressText(path, progress_);
+    view_.ShowProgress(progress_, state_.FilesSeenCount);
 
     StampedTrack read = readTrack_(path, stamp, std::move(opened));
     const TrackInfo& info = read.info;

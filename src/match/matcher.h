@@ -20,8 +20,8 @@
 namespace murvane {
 
 // The path as the status bar shows it: whole up to 50 bytes, otherwise its first directory,
-// ".../" and the file name.
-Text ProgressText(const Text& path);
+// ".../" and the file name. Written into `shown`, whose room is used again.
+void ProgressText(const Text& path, Text& shown);
 
 // Reads the record of the file at `path`, whose stamp the walk took just before handing it over,
 // through `opened` when the walk opened the file then. A scan by size or MD5 goes on with the
@@ -68,6 +68,7 @@ class Matcher {
     MatchView& view_;
     TrackReader readTrack_;
     ContentHasher& content_;
+    Text progress_;  // made for every file, in the same room
 };
 
 }  // namespace murvane

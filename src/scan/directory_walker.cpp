@@ -29,6 +29,7 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir) {
     auto entry = search.Start(dir, attribute::kAnyEntry);
     if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
     const OpenDirectory opened(dir);
+    Text path = dir;  // each file's path in turn, in the same room
     for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
@@ -36,7 +37,10 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir) {
             subdirectories.push_back(entry->name);
         }
         if (entry->name.back() == '.') continue;  // "." and ".."
-        if (IsWantedMusic(entry->name)) HandOver(opened, entry->name, dir + entry->name);
+        if (!IsWantedMusic(entry->name)) continue;
+        path.resize(dir.size());
+        path += entry->name;
+        HandOver(opened, entry->name, path);
     }
     search.Close();
     return subdirectories;

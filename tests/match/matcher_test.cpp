@@ -434,7 +434,11 @@ TEST(ProgressText, ShortensPathsLongerThanFiftyBytes) {
         {"/ab/" + Text(47, 'x'), "/ab/.../" + Text(47, 'x')},             // "/" at byte 4
         {"/\xE4\xB8\xAD/" + Text(46, 'x'), "/\xE4\xB8\xAD/.../" + Text(46, 'x')},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProgressText(c.path), c.shown) << c.path;
+    Text shown = "what an earlier file showed, longer than any of these paths" + Text(50, '.');
+    for (const auto& c : cases) {
+        ProgressText(c.path, shown);
+        EXPECT_EQ(shown, c.shown) << c.path;
+    }
 }
 
 TEST(FileNameOf, TakesWhatFollowsTheLastSeparator) {
