@@ -7,8 +7,10 @@
 namespace murvane {
 namespace {
 
-// The first buffer the tag readers fill.
-constexpr off_t kFirstPage = 4096;
+// What the tag readers read first: a small file whole in its first 8 KiB, a larger one's first
+// 4 KiB. One request for 8 KiB serves both; warming only the first page left the second to a
+// read of its own in every small file longer than a page.
+constexpr off_t kFirstRead = 8192;
 
 }  // namespace
 
@@ -24,7 +26,7 @@ void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>&
         // O_NONBLOCK: a fifo under a music name must not hold the reader in open().
         const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        posix_fadvise(fd, 0, kFirstPage, POSIX_FADV_WILLNEED);
+        posix_fadvise(fd, 0, kFirstRead, POSIX_FADV_WILLNEED);
         close(fd);
     }
     closedir(listing);

@@ -1,4 +1,4 @@
-// Asks the system to bring a directory and the first page of some of its files into memory
+// Asks the system to bring a directory and the first bytes of some of its files into memory
 // without waiting for the disk: a later listing and later reads then find them there.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace murvane {
 
-// `dir` ends in the separator; `wanted` picks, by name, the files whose first page to fetch.
+// `dir` ends in the separator; `wanted` picks, by name, the files whose first bytes to fetch.
 // Opening each file may wait for the disk: `keepGoing`, asked before each, ends the warming early.
 void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>& wanted,
                    const std::function<bool()>& keepGoing);
