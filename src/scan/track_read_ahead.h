@@ -37,7 +37,12 @@ struct ReadAheadShape {
     // How many of the directories the walk enters next may be warmed.
     std::size_t directoryWindow = 32;
     // The readers start once this many files in a row were not in memory when they were read.
-    int coldReadsBeforeReaders = 2;
+    // Cold, the walk's thread reads that many alone first (about a millisecond from an SSD).
+    // A mostly warm library where the system let some files go has short runs of cold files;
+    // readers started there read its warm rest slower than the walk alone. With 3 files in
+    // every 200 evicted (bench/partly_cached_bench.sh), 100 000 files took 1.12 s at 16 and
+    // 1.40 s at 2; cold scans took the same time either way.
+    int coldReadsBeforeReaders = 16;
     // How many readers work before that, from the first file on; in a scan by MD5 they only
     // hash. None by default: on a shared two-core virtual machine, a reader hashing ahead of a
     // warm walk cost the walk's thread about as much as the hashes it took over (the same
