@@ -65,12 +65,14 @@ std::optional<FileId> IdentityOf(const Text& path) {
     return FileId{info.st_dev, info.st_ino};
 }
 
-std::optional<DirectoryEntry> DirectorySearch::Start(const Text& directory, int filter) {
+std::optional<DirectoryEntry> DirectorySearch::Start(const Text& directory, int filter,
+                                                     std::optional<dev_t> device) {
     Close();
     directory_ = directory;
     filter_ = filter;
     names_ = ReadNames(directory, filter);
-    device_ = names_.empty() ? 0 : IdentityOf(directory).value_or(FileId{}).device;
+    if (!device && !names_.empty()) device = IdentityOf(directory).value_or(FileId{}).device;
+    device_ = device.value_or(0);
     return Next();
 }
 

@@ -53,8 +53,9 @@ class DirectorySearch {
   public:
     // Closes what is open, lists `directory` (ending in the separator) and returns the first
     // entry that carries at least one bit of `filter`; none when there is no such entry or the
-    // directory cannot be listed.
-    std::optional<DirectoryEntry> Start(const Text& directory, int filter);
+    // directory cannot be listed. `device` is that of the directory when the caller knows it.
+    std::optional<DirectoryEntry> Start(const Text& directory, int filter,
+                                        std::optional<dev_t> device = std::nullopt);
     // The next accepted entry; none when the listing is exhausted or none is open.
     std::optional<DirectoryEntry> Next();
     void Close();

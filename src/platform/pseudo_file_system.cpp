@@ -35,10 +35,15 @@ bool IsPseudoFileSystemType(long magic) {
     return std::find(kPseudoMagics.begin(), kPseudoMagics.end(), magic) != kPseudoMagics.end();
 }
 
-bool IsPseudoFileSystem(const Text& directory) {
+std::optional<long> FileSystemTypeOf(const Text& directory) {
     struct statfs info {};
-    if (statfs(directory.c_str(), &info) != 0) return false;
-    return IsPseudoFileSystemType(static_cast<long>(info.f_type));
+    if (statfs(directory.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<long>(info.f_type);
+}
+
+bool IsPseudoFileSystem(const Text& directory) {
+    const std::optional<long> type = FileSystemTypeOf(directory);
+    return type && IsPseudoFileSystemType(*type);
 }
 
 }  // namespace murvane

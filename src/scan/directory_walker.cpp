@@ -11,22 +11,38 @@ bool NameEndsInKind(std::string_view name, std::string_view kind) {
 
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
-    if (const auto id = IdentityOf(dir); id && !enteredDirectories_.insert(*id).second) return;
-    if (IsPseudoFileSystem(dir)) return;
+    const std::optional<FileId> id = IdentityOf(dir);
+    if (id && !enteredDirectories_.insert(*id).second) return;
+    if (OnPseudoFileSystem(dir, id)) return;
     host_.EnteringDirectory(dir);
 
-    const std::vector<Text> subdirectories = MatchMusicFiles(dir);
+    const std::vector<Text> subdirectories =
+        MatchMusicFiles(dir, id ? std::optional(id->device) : std::nullopt);
     EnterSubdirectories(dir, subdirectories);
+}
+
+// A device is one file system: its kind is asked for once, at the first directory on it that
+// can be examined.
+bool DirectoryWalker::OnPseudoFileSystem(const Text& dir, const std::optional<FileId>& id) {
+    if (id) {
+        if (const auto known = pseudoByDevice_.find(id->device); known != pseudoByDevice_.end()) {
+            return known->second;
+        }
+    }
+    const std::optional<long> type = FileSystemTypeOf(dir);
+    const bool pseudo = type && IsPseudoFileSystemType(*type);
+    if (id && type) pseudoByDevice_.emplace(id->device, pseudo);
+    return pseudo;
 }
 
 // First pass: every entry, with the window's events handled before each one so that a stop
 // request is seen at once. The same listing serves the second pass: the subdirectories met on
 // the way are returned, in listing order. A name starting with a full stop is a hidden
 // directory and stays unvisited; elsewhere in a name ("Vol.2") a full stop means nothing.
-std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir) {
+std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir, std::optional<dev_t> device) {
     std::vector<Text> subdirectories;
     DirectorySearch search;
-    auto entry = search.Start(dir, attribute::kAnyEntry);
+    auto entry = search.Start(dir, attribute::kAnyEntry, device);
     if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
     const OpenDirectory opened(dir);
     Text path = dir;  // each file's path in turn, in the same room

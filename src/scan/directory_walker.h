@@ -2,6 +2,7 @@
 // twice, first to hand its music files to the matcher, then to descend into its subdirectories.
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 
 #include <optional>
@@ -52,7 +53,8 @@ class DirectoryWalker {
     void WalkDirectory(Text& dir);
 
   private:
-    std::vector<Text> MatchMusicFiles(const Text& dir);
+    bool OnPseudoFileSystem(const Text& dir, const std::optional<FileId>& id);
+    std::vector<Text> MatchMusicFiles(const Text& dir, std::optional<dev_t> device);
     bool IsWantedMusic(const Text& name) const;
     void AnnounceMusicFiles(const Text& dir, const DirectoryEntry& first,
                             std::span<const ListedName> rest);
@@ -63,6 +65,7 @@ class DirectoryWalker {
     WalkHost& host_;
     absl::flat_hash_set<FileId, FileIdHash> enteredDirectories_;
     absl::flat_hash_set<FileId, FileIdHash> handedOver_;
+    absl::flat_hash_map<dev_t, bool> pseudoByDevice_;
 };
 
 // True when the name's last bytes, ASCII letters upper-cased, equal `kind` ("MP3").
