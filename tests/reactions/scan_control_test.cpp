@@ -15,6 +15,7 @@ namespace {
 
 using testing::TempDir;
 using testing::ThreadCount;
+using testing::ThreadCountAfterJoins;
 using enum Control;
 
 constexpr int kTaskPane = 2;
@@ -110,7 +111,7 @@ TEST_F(ScanControlTest, ASecondPressStopsTheWalkAtOnce) {
     });
     StartScanOf(tree.Path().string());
     EXPECT_GT(threadsDuring, threadsBefore) << "the files ahead were being read";
-    EXPECT_EQ(ThreadCount(), threadsBefore) << "no reader outlives the scan";
+    EXPECT_EQ(ThreadCountAfterJoins(threadsBefore), threadsBefore) << "no reader outlives the scan";
 
     EXPECT_EQ(seen, (std::vector<Text>{"开始", " 已停止工作!", "4"}));
     EXPECT_EQ(form_.Pane(kFilesSeenPane), "4") << "no file is matched after the stop";
@@ -153,7 +154,7 @@ TEST_F(ScanControlTest, ClosingTheWindowStopsTheScan) {
     const int threadsBefore = ThreadCount();
     StartScanOf(tree.Path().string());
     EXPECT_EQ(state_.match.FilesSeenCount, 2);
-    EXPECT_EQ(ThreadCount(), threadsBefore) << "no reader outlives the scan";
+    EXPECT_EQ(ThreadCountAfterJoins(threadsBefore), threadsBefore) << "no reader outlives the scan";
 }
 
 // What has no bytes to read (a directory named like a song, an empty file's neighbour that

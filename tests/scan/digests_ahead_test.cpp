@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::ThreadCount;
+using testing::ThreadCountAfterJoins;
 
 ReadAheadShape OnAtOnce(int threads) {
     ReadAheadShape shape;
@@ -232,7 +233,8 @@ TEST(DigestsAhead, AStopWhileAReaderHashesALargeFileEndsTheReaders) {
         EXPECT_EQ(hasher.HashedCount(), 0);
     }
     EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(ThreadCount(), threadsBefore) << "the readers ended with the scan";
+    EXPECT_EQ(ThreadCountAfterJoins(threadsBefore), threadsBefore)
+        << "the readers ended with the scan";
     EXPECT_EQ(digests.HashedCount(), 0) << "the reader gave its hash up between two slices";
 }
 

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::ThreadCount;
+using testing::ThreadCountAfterJoins;
 
 std::vector<Text> TagFiles() {
     std::vector<Text> paths;
@@ -123,7 +124,7 @@ TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
         EXPECT_EQ(ThreadCount(), before + 8);
         readAhead.Take(files.front(), StampOf(files.front()));
     }
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCountAfterJoins(before), before);
 }
 
 // The walk with its announcements feeding the readers, as the scan wires them.

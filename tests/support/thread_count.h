@@ -1,6 +1,7 @@
 // How many threads the test process runs now, as the system lists them.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -18,6 +19,20 @@ inline int ThreadCount() {
     for ([[maybe_unused]] const auto& task :
          std::filesystem::directory_iterator("/proc/self/task")) {
         ++count;
+    }
+    return count;
+}
+
+// The count once threads that were joined have left the list. The kernel wakes a joining
+// thread as the joined one exits, a moment before it takes that one off the list; a thread
+// that was not joined and goes on running stays on it. Counts again for up to 200 ms while
+// the count is above `expected`.
+inline int ThreadCountAfterJoins(int expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    int count = ThreadCount();
+    while (count > expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
     }
     return count;
 }
