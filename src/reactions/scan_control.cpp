@@ -8,6 +8,7 @@
 #include "scan/directory_walker.h"
 #include "scan/track_read_ahead.h"
 #include "tags/read_track_info.h"
+#include "text/text.h"
 #include "ui/panes.h"
 
 namespace murvane {
@@ -15,7 +16,7 @@ namespace {
 
 TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
     return [mp3 = options.wantMp3 == 1, wma = options.wantWma == 1](const Text& name) {
-        return (mp3 && NameEndsInKind(name, "MP3")) || (wma && NameEndsInKind(name, "WMA"));
+        return (mp3 && EndsInUpperAscii(name, "MP3")) || (wma && EndsInUpperAscii(name, "WMA"));
     };
 }
 

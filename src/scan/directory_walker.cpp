@@ -5,10 +5,6 @@
 
 namespace murvane {
 
-bool NameEndsInKind(std::string_view name, std::string_view kind) {
-    return EndsInUpperAscii(name, kind);
-}
-
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     const std::optional<FileId> id = IdentityOf(dir);
@@ -63,8 +59,8 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir, std::optiona
 }
 
 bool DirectoryWalker::IsWantedMusic(const Text& name) const {
-    return (host_.WantMp3() && NameEndsInKind(name, "MP3")) ||
-           (host_.WantWma() && NameEndsInKind(name, "WMA"));
+    return (host_.WantMp3() && EndsInUpperAscii(name, "MP3")) ||
+           (host_.WantWma() && EndsInUpperAscii(name, "WMA"));
 }
 
 // By name alone: the kind of entry is known only as each is reached, and a name that turns out

@@ -6,7 +6,6 @@
 #include <absl/container/flat_hash_set.h>
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/directory_search.h"
@@ -67,8 +66,5 @@ class DirectoryWalker {
     absl::flat_hash_set<FileId, FileIdHash> handedOver_;
     absl::flat_hash_map<dev_t, bool> pseudoByDevice_;
 };
-
-// True when the name's last bytes, ASCII letters upper-cased, equal `kind` ("MP3").
-bool NameEndsInKind(std::string_view name, std::string_view kind);
 
 }  // namespace murvane

@@ -109,7 +109,7 @@ class Md5Scan : public WalkHost {
 std::vector<Text> InWalkOrder(const TempDir& dir) {
     std::vector<Text> paths;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        if (NameEndsInKind(entry.path().string(), "MP3")) paths.push_back(entry.path().string());
+        if (EndsInUpperAscii(entry.path().string(), "MP3")) paths.push_back(entry.path().string());
     }
     return paths;
 }

@@ -132,7 +132,7 @@ class ReadingHost : public WalkHost {
   public:
     explicit ReadingHost(const TagTables& tables)
         : readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), [](const Text& name) {
-              return NameEndsInKind(name, "MP3") || NameEndsInKind(name, "WMA");
+              return EndsInUpperAscii(name, "MP3") || EndsInUpperAscii(name, "WMA");
           }) {}
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
@@ -171,7 +171,7 @@ TEST(TrackReadAhead, FedByTheWalkGivesEveryFileItsOwnRecord) {
     Text dir = tree.Dir();
     DirectoryWalker(host).WalkDirectory(dir);
     const auto music = std::count_if(files.begin(), files.end(), [](const Text& path) {
-        return NameEndsInKind(path, "MP3") || NameEndsInKind(path, "WMA");
+        return EndsInUpperAscii(path, "MP3") || EndsInUpperAscii(path, "WMA");
     });
     ASSERT_EQ(host.records.size(), static_cast<std::size_t>(music));
     for (const auto& [path, record] : host.records) {
