@@ -35,13 +35,16 @@ void ProgressText(const Text& path, Text& shown) {
 void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                         OpenedFile opened) {
     ++state_.FilesSeenCount;
-    const Text fileName = FileNameOf(path);
     ProgressText(path, progress_);
     view_.ShowProgress(progress_, state_.FilesSeenCount);
 
     StampedTrack read = readTrack_(path, stamp, std::move(opened));
     const TrackInfo& info = read.info;
-    CriterionValues values{fileName, TrimBlanks(info.title), TrimBlanks(info.artist), {}, {}};
+    // Only the ticked criteria are looked at, so only their values are worked out.
+    CriterionValues values;
+    if (options_.byFileName) values.fileName = FileNameOf(path);
+    if (options_.byTitle) values.title = TrimBlanks(info.title);
+    if (options_.byArtist) values.artist = TrimBlanks(info.artist);
     if (!ReadContent(path, stamp, std::move(read.file), values)) return;
     const bool hasTwin = HasTwin(CombinedKey(values), stamp);
     state_.scannedFiles.insert_or_assign(path, ScannedFile{stamp, info.artist, hasTwin});

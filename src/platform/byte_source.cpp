@@ -9,6 +9,7 @@ void ByteSource::Attach(long long size) {
     size_ = size;
     position_ = 0;
     limit_ = kNoLimit;
+    Hold(0, {});
 }
 
 void ByteSource::Detach() {
@@ -16,10 +17,7 @@ void ByteSource::Detach() {
     size_ = 0;
     position_ = 0;
     limit_ = kNoLimit;
-}
-
-long long ByteSource::ReadEnd() const {
-    return limit_ == kNoLimit ? size_ : std::min(size_, limit_);
+    Hold(0, {});
 }
 
 long long ByteSource::Remaining() const {
@@ -48,7 +46,7 @@ std::span<const unsigned char> ByteSource::Read(long long count, std::span<unsig
     return out.first(ReadInto(out.first(static_cast<std::size_t>(wanted))));
 }
 
-std::size_t ByteSource::ReadInto(std::span<unsigned char> out) {
+std::size_t ByteSource::ReadIntoFromSource(std::span<unsigned char> out) {
     out = out.first(std::min(out.size(), static_cast<std::size_t>(Remaining())));
     if (out.empty()) return 0;
     const std::size_t got = Fetch(position_, out);

@@ -4,6 +4,7 @@
 // kind of source it is.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,8 +42,19 @@ class ByteSource {
     // tag texts are, takes no memory of its own. The bytes read live in one of the two.
     std::span<const unsigned char> Read(long long count, std::span<unsigned char> room,
                                         std::vector<unsigned char>& overflow);
-    // Fills `out` as far as the bytes allow; returns how many bytes it wrote.
-    std::size_t ReadInto(std::span<unsigned char> out);
+    // Fills `out` as far as the bytes allow; returns how many bytes it wrote. Tag readers ask
+    // for a few bytes at a time, mostly from bytes the source holds in memory: those are copied
+    // here, inline, and only the rest goes to the source.
+    std::size_t ReadInto(std::span<unsigned char> out) {
+        const auto count = static_cast<long long>(out.size());
+        if (count > 0 && position_ >= heldStart_ && count <= heldEnd_ - position_ &&
+            count <= ReadEnd() - position_) {
+            std::memcpy(out.data(), held_ + (position_ - heldStart_), out.size());
+            position_ += count;
+            return out.size();
+        }
+        return ReadIntoFromSource(out);
+    }
 
     // How many zero bytes follow the position, up to `end` or the end of what may be read. The
     // position does not move.
@@ -58,6 +70,13 @@ class ByteSource {
     // Starts over on `size` bytes at position 0 with no read limit; Detach ends that.
     void Attach(long long size);
     void Detach();
+    // The bytes from `start` on that the source holds in memory and that stay there, unchanged,
+    // until the next call to Fetch, CountZeros, Hold or Detach.
+    void Hold(long long start, std::span<const unsigned char> bytes) {
+        held_ = bytes.data();
+        heldStart_ = start;
+        heldEnd_ = start + static_cast<long long>(bytes.size());
+    }
 
     // Copies the bytes from `offset` into `out`, which never reaches past Size(). It may give
     // fewer when the bytes are no longer there (a file that shrank while open).
@@ -88,12 +107,16 @@ class ByteSource {
   private:
     static constexpr long long kNoLimit = -1;
 
-    long long ReadEnd() const;
+    long long ReadEnd() const { return limit_ == kNoLimit ? size_ : std::min(size_, limit_); }
+    std::size_t ReadIntoFromSource(std::span<unsigned char> out);
 
     bool open_ = false;
     long long size_ = 0;
     long long position_ = 0;
     long long limit_ = kNoLimit;
+    const unsigned char* held_ = nullptr;
+    long long heldStart_ = 0;
+    long long heldEnd_ = 0;
 };
 
 }  // namespace murvane

@@ -111,6 +111,7 @@ std::size_t FileReader::FromBuffer(long long offset, std::span<unsigned char> ou
 bool FileReader::FillBuffer(long long offset) {
     bufferStart_ = offset;
     bufferLength_ = FirstReadAt(offset, {buffer_.get(), bufferSize_});
+    Hold(bufferStart_, {buffer_.get(), bufferLength_});
     return bufferLength_ > 0;
 }
 

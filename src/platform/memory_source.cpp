@@ -6,6 +6,7 @@ namespace murvane {
 
 MemorySource::MemorySource(std::span<const unsigned char> bytes) : bytes_(bytes) {
     Attach(static_cast<long long>(bytes.size()));
+    Hold(0, bytes);
 }
 
 std::size_t MemorySource::Fetch(long long offset, std::span<unsigned char> out) {

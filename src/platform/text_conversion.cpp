@@ -101,7 +101,14 @@ Text WideToText(std::span<const unsigned char> utf16le) {
     if (3 * (utf16le.size() / 2) <= kOnStack) {
         char buffer[kOnStack];
         char* out = buffer;
-        ForEachCharacter(utf16le, [&out](char32_t c) { out = PutUtf8(out, c); });
+        // Tag texts are mostly ASCII: such a character takes no call.
+        ForEachCharacter(utf16le, [&out](char32_t c) {
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+            } else {
+                out = PutUtf8(out, c);
+            }
+        });
         return Text(buffer, static_cast<std::size_t>(out - buffer));
     }
     std::size_t length = 0;

@@ -119,6 +119,11 @@ TEST_P(ByteSourceTest, ReadLimitEndsReadsButNotMoves) {
     EXPECT_EQ(source.ReadInto(buffer), 2u);
     EXPECT_EQ(AsString({buffer.begin(), buffer.begin() + 2}), "45");
     EXPECT_TRUE(source.AtEnd());
+    // A short read stops at the limit too, though the bytes past it are held in memory.
+    ASSERT_TRUE(source.Seek(5, Origin::Start));
+    std::array<unsigned char, 3> few{};
+    EXPECT_EQ(source.ReadInto(few), 1u);
+    EXPECT_EQ(few[0], '5');
     EXPECT_TRUE(source.Seek(8, Origin::Start));
     EXPECT_TRUE(source.Read(1).empty());
     source.LiftReadLimit();
