@@ -22,13 +22,15 @@ class JsonWriter {
 
     // Bytes as they are: punctuation, names, numbers.
     void Raw(std::string_view bytes);
-    void String(std::string_view utf8);
     void Text(std::string_view text);  // a string when valid UTF-8, {"hex": ...} otherwise
     void Hex(std::span<const unsigned char> bytes);
     void Flush();
 
   private:
-    void Escaped(char c);
+    // False, with part of the string appended, when the text is not valid UTF-8.
+    bool AppendString(std::string_view text);
+    void AppendEscaped(char c);
+    void FlushWhenFull();
 
     std::ostream& out_;
     murvane::Text buffer_;

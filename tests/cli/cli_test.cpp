@@ -203,6 +203,8 @@ TEST(JsonWriter, WritesValidUtf8AsAStringAndAnythingElseAsHex) {
         {"/music/long name\"/\x1f\\.mp3", "\"/music/long name\\\"/\\u001f\\\\.mp3\""},
         {"0123456\t89abcdef\\", "\"0123456\\t89abcdef\\\\\""},
         {"\xE4\xB8\xAD\xE6\x96\x87 \x7f~ !#[]", "\"\xE4\xB8\xAD\xE6\x96\x87 \x7f~ !#[]\""},
+        // A text found invalid after escapes and whole words is written as hex alone.
+        {"a\"0123456789\xE4\xB8", "{\"hex\": \"612230313233343536373839e4b8\"}"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;
