@@ -49,6 +49,7 @@ class ScanHost : public WalkHost {
         matcher_.MatchFile(path, stamp, std::move(opened));
     }
     bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
+    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);

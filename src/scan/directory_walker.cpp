@@ -39,9 +39,9 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir, std::optiona
     std::vector<Text> subdirectories;
     DirectorySearch search;
     auto entry = search.Start(dir, attribute::kAnyEntry, device);
-    if (entry) AnnounceMusicFiles(dir, *entry, search.Unvisited());
     const OpenDirectory opened(dir);
     Text path = dir;  // each file's path in turn, in the same room
+    bool announced = false;
     for (; entry; entry = search.Next()) {
         host_.ProcessPendingEvents();
         if (host_.StopRequested()) break;
@@ -50,6 +50,10 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir, std::optiona
         }
         if (entry->name.back() == '.') continue;  // "." and ".."
         if (!IsWantedMusic(entry->name)) continue;
+        if (!announced && host_.WantsFilesAhead()) {
+            AnnounceMusicFiles(dir, *entry, search.Unvisited());
+            announced = true;
+        }
         path.resize(dir.size());
         path += entry->name;
         HandOver(opened, entry->name, path);

@@ -34,6 +34,9 @@ class WalkHost {
     // The paths that the walk of one directory may hand over next, in the order it would. Some
     // may never come: a stop, a file reached before by another path, one that is not a file.
     virtual void ExpectFiles(std::vector<Text> /*paths*/) {}
+    // Whether the files ahead are worth announcing now. A host that reads ahead only once the
+    // disk proves slow says so from then on, and is told the rest of the directory at hand.
+    virtual bool WantsFilesAhead() const { return true; }
     // The subdirectories (each ending in the separator) that the walk may enter next, in order,
     // each with everything below it before the next and before those announced earlier.
     virtual void ExpectDirectories(const std::vector<Text>& /*dirs*/) {}

@@ -69,6 +69,9 @@ class TrackReadAhead {
     // Announces files in the order they will be taken; a file announced but never taken (it was
     // skipped, or the walk stopped) only costs its read.
     void Expect(std::vector<Text> paths);
+    // Whether a reader works and so would read announced files. Until then, announcing them
+    // would cost a warm scan a path and a queued job per file for nothing.
+    bool WantsFilesAhead() const { return readersAtWork_ > 0; }
 
     // Announces the directories the walk will enter next, in order, before those announced
     // earlier (the walk goes depth first). Entering tells which one the walk has reached.

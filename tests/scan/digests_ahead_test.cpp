@@ -76,6 +76,7 @@ class Md5Scan : public WalkHost {
         matcher_.MatchFile(path, stamp, std::move(opened));
     }
     bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
+    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
 
     // Every group's paths, each with its twin flag, and the count of duplicates.

@@ -51,11 +51,13 @@ class RecordingHost : public WalkHost {
     void ExpectFiles(std::vector<Text> paths) override {
         for (const Text& path : paths) announced.emplace(path, static_cast<long>(announced.size()));
     }
+    bool WantsFilesAhead() const override { return handed.size() >= wantsFilesAheadFrom; }
 
     bool mp3 = true;
     bool wma = false;
     bool stop = false;
     bool readsAtTurn = false;
+    std::size_t wantsFilesAheadFrom = 0;  // how many files go before announcements are wanted
     int events = 0;
     std::function<void(int)> onEvents;
     std::function<void()> onMatch;
@@ -171,6 +173,17 @@ TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {
     host.wma = true;
     EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "c.wma", "z.mp3", "sub/e.mp3", "sub/f.mp3"}));
     EXPECT_EQ(host.announcedAt, (std::vector<long>{0, 2, 3, 4, 5}));
+}
+
+TEST(DirectoryWalker, AnnouncesTheRestOfADirectoryOnceTheHostWantsIt) {
+    TempDir tree;
+    for (const char* name : {"a.mp3", "b.mp3", "c.txt", "d.mp3", "e.mp3", "sub/f.mp3"}) {
+        tree.Write(name);
+    }
+    RecordingHost host(tree.Dir());
+    host.wantsFilesAheadFrom = 2;
+    EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "b.mp3", "d.mp3", "e.mp3", "sub/f.mp3"}));
+    EXPECT_EQ(host.announcedAt, (std::vector<long>{-1, -1, 0, 1, 2}));
 }
 
 TEST(DirectoryWalker, AppendsTheSeparatorToTheCallersText) {

@@ -143,6 +143,7 @@ class ReadingHost : public WalkHost {
         records.emplace_back(path, readAhead_.Take(path, stamp, std::move(opened)).info);
     }
     bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
+    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
     void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
     void ExpectDirectories(const std::vector<Text>& dirs) override {
         readAhead_.ExpectDirectories(dirs);
