@@ -39,7 +39,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     view_.ShowProgress(progress_, state_.FilesSeenCount);
 
     StampedTrack read = readTrack_(path, stamp, std::move(opened));
-    const TrackInfo& info = read.info;
+    TrackInfo& info = read.info;
     // Only the ticked criteria are looked at, so only their values are worked out.
     CriterionValues values;
     if (options_.byFileName) values.fileName = FileNameOf(path);
@@ -51,7 +51,9 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     if (ComputeFlags(values).All()) {
         RecordDuplicate(path, info);
     } else {
-        state_.groupTable.Append(DuplicateGroup{{path}, info.title, info.artist, {}, {}});
+        // The record's texts are not needed after this: the group takes them over.
+        state_.groupTable.Append(DuplicateGroup{
+            std::vector<Text>(1, path), std::move(info.title), std::move(info.artist), {}, {}});
     }
 }
 
