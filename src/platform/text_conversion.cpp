@@ -1,5 +1,8 @@
 #include "platform/text_conversion.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace murvane {
@@ -100,9 +103,11 @@ Text WideToText(std::span<const unsigned char> utf16le) {
     constexpr std::size_t kOnStack = 384;
     if (3 * (utf16le.size() / 2) <= kOnStack) {
         char buffer[kOnStack];
-        char* out = buffer;
-        // Tag texts are mostly ASCII: such a character takes no call.
-        ForEachCharacter(utf16le, [&out](char32_t c) {
+        const std::size_t ascii = LeadingAsciiUnits(utf16le);
+        for (std::size_t i = 0; i < ascii; ++i) buffer[i] = static_cast<char>(utf16le[2 * i]);
+        char* out = buffer + ascii;
+        // What follows may be ASCII too: such a character takes no call.
+        ForEachCharacter(utf16le.subspan(2 * ascii), [&out](char32_t c) {
             if (c < 0x80) {
                 *out++ = static_cast<char>(c);
             } else {
@@ -117,6 +122,28 @@ Text WideToText(std::span<const unsigned char> utf16le) {
     char* out = text.data();
     ForEachCharacter(utf16le, [&out](char32_t c) { out = PutUtf8(out, c); });
     return text;
+}
+
+// Four units at a time while none is zero or above 0x7F; the word trick needs the host's byte
+// order to be that of the units.
+std::size_t LeadingAsciiUnits(std::span<const unsigned char> utf16le) {
+    constexpr std::uint64_t kAboveAscii = 0xFF80FF80FF80FF80ULL;
+    constexpr std::uint64_t kUnitOnes = 0x0001000100010001ULL;
+    constexpr std::uint64_t kUnitHighs = 0x8000800080008000ULL;
+    const std::size_t units = utf16le.size() / 2;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= units; i += 4) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, utf16le.data() + 2 * i, sizeof word);
+            // With every unit below 0x80, a unit is zero exactly where the subtraction borrows.
+            if ((word & kAboveAscii) != 0 || ((word - kUnitOnes) & ~word & kUnitHighs) != 0) break;
+        }
+    }
+    while (i < units && utf16le[2 * i + 1] == 0 && utf16le[2 * i] != 0 && utf16le[2 * i] < 0x80) {
+        ++i;
+    }
+    return i;
 }
 
 std::vector<unsigned char> Utf8ToWide(std::span<const unsigned char> utf8) {

@@ -53,8 +53,10 @@ Text DecodeUnits(Bytes r, ByteOrder order) {
     std::vector<unsigned char> large;
     if (r.size() > kOnStack) large.resize(r.size());
     unsigned char* const units = r.size() > kOnStack ? large.data() : small.data();
-    std::size_t length = 0;
-    for (std::size_t pos = 0; pos + 1 < r.size(); pos += 2) {
+    // A little-endian run of ASCII units holds no terminator and no mark: it is taken whole.
+    std::size_t length = order == ByteOrder::Little ? 2 * LeadingAsciiUnits(r) : 0;
+    std::copy_n(r.begin(), length, units);
+    for (std::size_t pos = length; pos + 1 < r.size(); pos += 2) {
         const unsigned char low = order == ByteOrder::Little ? r[pos] : r[pos + 1];
         const unsigned char high = order == ByteOrder::Little ? r[pos + 1] : r[pos];
         const char32_t unit = static_cast<char32_t>(high << 8 | low);

@@ -47,6 +47,35 @@ TEST(WideToText, ConvertsTextsOfAnyLength) {
     }
 }
 
+// ASCII is taken four units at a time; whatever unit ends the run, wherever it stands, comes
+// out as it would alone.
+TEST(WideToText, AnAsciiRunEndsWhereverTheFirstOtherUnitStands) {
+    const struct {
+        unsigned char low, high;
+        Text expected;  // empty: the text ends there
+    } units[] = {{0x00, 0x00, ""},
+                 {0x7F, 0x00, "\x7F"},
+                 {0x80, 0x00, "\xC2\x80"},
+                 {0x41, 0x01, "\xC5\x81"},
+                 {0x2D, 0x4E, "\xE4\xB8\xAD"}};
+    for (const auto& unit : units) {
+        for (std::size_t at = 0; at < 10; ++at) {
+            std::vector<unsigned char> utf16le;
+            Text expected;
+            for (std::size_t i = 0; i < 10; ++i) {
+                const bool other = i == at;
+                utf16le.insert(utf16le.end(),
+                               {other ? unit.low : static_cast<unsigned char>('a' + i),
+                                other ? unit.high : static_cast<unsigned char>(0)});
+                if (!other) expected += static_cast<char>('a' + i);
+                if (other && unit.expected.empty()) break;
+                if (other) expected += unit.expected;
+            }
+            EXPECT_EQ(WideToText(utf16le), expected) << at << " " << int(unit.low);
+        }
+    }
+}
+
 TEST(Utf8ToWide, GivesTerminatedLittleEndianUnits) {
     const struct {
         std::string utf8;

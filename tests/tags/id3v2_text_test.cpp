@@ -58,6 +58,7 @@ TEST(DecodeId3v2Text, Utf16NeedsAByteOrderMark) {
         {"01 5300 6F00", kPlain, ""},                        // encoding 1 without its mark
         {"01 FFFE 5300 6F", kPlain, "S"},                    // an odd last byte is ignored
         {"01 FFFE 5300 0000 FFFE 6F00 0000", kPlain, "So"},  // values joined, marks dropped
+        {"01 FFFE 4100 4200 4300 4400 4500 0000 FFFE 4600", kPlain, "ABCDEF"},
         {"01 'eng' FFFE 0000 FFFE 4800 6900", kLanguage, "Hi"},
         {"01 'eng' 0000 FFFE 4800 6900", kLanguage, "Hi"},  // zeros before the mark
         {"01 'deu' FFFE 4800 6900", kLanguage, ""},
