@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace murvane {
 namespace {
@@ -24,6 +26,19 @@ bool MayTakeRegularFiles(int filter) {
     return (filter & (attribute::kArchive | attribute::kHidden)) != 0;
 }
 
+// The names are put in order through their positions: moving a position costs less than moving
+// a name, and a folder of songs is sorted at every scan.
+std::vector<ListedName> SortedByName(std::vector<ListedName> names) {
+    std::vector<std::uint32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&names](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+    std::vector<ListedName> sorted;
+    sorted.reserve(names.size());
+    for (const std::uint32_t position : order) sorted.push_back(std::move(names[position]));
+    return sorted;
+}
+
 // Reads every name of the directory at once, so that no descriptor stays open while the walk
 // descends (a deep tree would otherwise run out of them). Regular files a search cannot take are
 // left out before sorting: the search for the subfolders of a folder of songs sorts only those.
@@ -37,8 +52,7 @@ std::vector<ListedName> ReadNames(const Text& directory, int filter) {
         names.push_back({entry->d_name, entry->d_type, entry->d_ino});
     }
     closedir(listing);
-    std::sort(names.begin(), names.end());
-    return names;
+    return SortedByName(std::move(names));
 }
 
 int HiddenBit(const Text& name) {
