@@ -54,11 +54,6 @@ std::size_t ByteSource::ReadIntoFromSource(std::span<unsigned char> out) {
     return got;
 }
 
-long long ByteSource::ZeroBytesAhead(long long end) {
-    const long long stop = std::min(end, ReadEnd());
-    return position_ < stop ? CountZeros(position_, stop) : 0;
-}
-
 bool ByteSource::Seek(long long offset, Origin origin) {
     if (!open_) return false;
     long long base = 0;

@@ -57,8 +57,16 @@ class ByteSource {
     }
 
     // How many zero bytes follow the position, up to `end` or the end of what may be read. The
-    // position does not move.
-    long long ZeroBytesAhead(long long end);
+    // position does not move. A tag reader asks before every frame, whose first byte is most
+    // often held in memory and not zero: that answer takes no call.
+    long long ZeroBytesAhead(long long end) {
+        const long long stop = std::min(end, ReadEnd());
+        if (position_ >= stop) return 0;
+        if (position_ >= heldStart_ && position_ < heldEnd_ && held_[position_ - heldStart_] != 0) {
+            return 0;
+        }
+        return CountZeros(position_, stop);
+    }
 
     // Moves the position; a target before the start is refused and leaves the position where it
     // was. A target past the end is allowed: reads there give nothing.
