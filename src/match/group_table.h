@@ -31,6 +31,8 @@ class GroupTable {
     void AppendPath(int position, const Text& path);
     // Position of the first group whose title equals `title` byte for byte; 0 when none.
     int FirstWithTitle(const Text& title) const;
+    // Asks for the memory that a lookup of `title` will read (see SeenSet::Prefetch).
+    void PrefetchTitle(const Text& title) const { positionsByTitle_.prefetch(title); }
     // Positions of every group with that title, ascending.
     std::vector<int> AllWithTitle(const Text& title) const;
     // A table that holds only the placeholder group: one empty path, empty texts.

@@ -35,6 +35,8 @@ void ProgressText(const Text& path, Text& shown) {
 void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                         OpenedFile opened) {
     ++state_.FilesSeenCount;
+    // The file's place among those scanned comes while the file is read.
+    state_.scannedFiles.prefetch(path);
     ProgressText(path, progress_);
     view_.ShowProgress(progress_, state_.FilesSeenCount);
 
@@ -45,10 +47,14 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     if (options_.byFileName) values.fileName = FileNameOf(path);
     if (options_.byTitle) values.title = TrimBlanks(info.title);
     if (options_.byArtist) values.artist = TrimBlanks(info.artist);
+    PrefetchLookups(values, info.title);
     if (!ReadContent(path, stamp, std::move(read.file), values)) return;
-    const bool hasTwin = HasTwin(CombinedKey(values), stamp);
+    std::optional<Text> key = CombinedKey(values);
+    if (key) state_.firstOfKey.prefetch(*key);
+    const bool allSeenBefore = ComputeFlags(values).All();
+    const bool hasTwin = HasTwin(std::move(key), stamp);
     state_.scannedFiles.insert_or_assign(path, ScannedFile{stamp, info.artist, hasTwin});
-    if (ComputeFlags(values).All()) {
+    if (allSeenBefore) {
         RecordDuplicate(path, info);
     } else {
         // The record's texts are not needed after this: the group takes them over.
@@ -99,6 +105,16 @@ bool Matcher::HashWaitingFile(long long size) {
     // No earlier file shares its size, so it has no twin; its key marks it the first of its kind.
     HasTwin(CombinedKey(file.values), file.stamp);
     return true;
+}
+
+// In a large scan each table is far larger than the cache, and a lookup waits for memory. The
+// lookups of one file do not depend on one another, so their memory is asked for at once, and
+// the waits overlap instead of following each other.
+void Matcher::PrefetchLookups(const CriterionValues& values, const Text& title) const {
+    if (options_.byFileName) state_.SeenFileNames.Prefetch(values.fileName);
+    if (options_.byTitle) state_.SeenTitles.Prefetch(values.title);
+    if (options_.byArtist) state_.SeenArtists.Prefetch(values.artist);
+    state_.groupTable.PrefetchTitle(title);
 }
 
 Matcher::MatchFlags Matcher::ComputeFlags(const CriterionValues& values) {

@@ -14,6 +14,9 @@ class SeenSet {
   public:
     // True when the key was new and has been inserted; false (and no change) when seen before.
     bool Add(const Text& key) { return keys_.insert(key).second; }
+    // Asks for the memory that adding `key` will read, so that it arrives while other work goes
+    // on: in a large scan the set is far larger than the cache.
+    void Prefetch(const Text& key) const { keys_.prefetch(key); }
     void Clear() { keys_.clear(); }
     std::size_t Size() const { return keys_.size(); }
 
