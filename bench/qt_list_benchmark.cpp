@@ -89,7 +89,7 @@ void QtListBenchmark::openAGroupOfTwentyThousandFiles() {
         group.paths.push_back("/home/someone/Music/Library " + std::to_string(i % 100) +
                               "/An album of the usual kind/" + std::to_string(i) +
                               " - A song title of ordinary length.mp3");
-        state.match.scannedFiles[group.paths.back()] = {std::nullopt, group.artist, i > 0};
+        state.match.scannedFiles.Add(group.paths.back(), {std::nullopt, group.artist, i > 0});
     }
     state.match.groupTable.Append(std::move(group));
     const int row = form.AppendRow(Control::超级列表框_主);

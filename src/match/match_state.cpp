@@ -3,8 +3,7 @@
 namespace murvane {
 
 const ScannedFile* FindScanned(const MatchState& state, const Text& path) {
-    const auto found = state.scannedFiles.find(path);
-    return found != state.scannedFiles.end() ? &found->second : nullptr;
+    return state.scannedFiles.Find(path);
 }
 
 bool HasTwin(const MatchState& state, const Text& path) {
@@ -24,7 +23,7 @@ void ResetScanState(MatchState& state) {
     state.ListedTitles.Clear();
     state.listedRows.clear();
     state.firstOfKey.clear();
-    state.scannedFiles.clear();
+    state.scannedFiles.Clear();
     state.unhashedBySize.clear();
 }
 

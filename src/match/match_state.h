@@ -3,26 +3,17 @@
 #pragma once
 
 #include <absl/container/flat_hash_map.h>
-#include <absl/container/node_hash_map.h>
 
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
 #include "match/group_table.h"
+#include "match/scanned_files.h"
 #include "match/seen_set.h"
 #include "platform/file_identity.h"
 
 namespace murvane {
-
-// What the scan saw of one file, for the review and the disposal that follow it.
-struct ScannedFile {
-    std::optional<FileStamp> stamp;  // none when the file vanished before it was read
-    Text artist;                     // the file's own raw artist
-    // An earlier, physically different file of this scan shares every ticked criterion: the
-    // only files that may be chosen automatically, or deleted.
-    bool hasTwin = false;
-};
 
 // One file's value for each criterion, in the order they are tested. An empty value is never
 // seen: an empty title, or a file whose bytes could not be read.
@@ -55,8 +46,7 @@ struct MatchState {
     absl::flat_hash_map<Text, int> listedRows;
     // The first file of each combined key (every ticked value together).
     absl::flat_hash_map<Text, FileId> firstOfKey;
-    // By path; a record found stays where it is while others are added.
-    absl::node_hash_map<Text, ScannedFile> scannedFiles;
+    ScannedFiles scannedFiles;
     // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
     std::unordered_map<long long, std::optional<UnhashedFile>> unhashedBySize;
 };

@@ -35,8 +35,6 @@ void ProgressText(const Text& path, Text& shown) {
 void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                         OpenedFile opened) {
     ++state_.FilesSeenCount;
-    // The file's place among those scanned comes while the file is read.
-    state_.scannedFiles.prefetch(path);
     ProgressText(path, progress_);
     view_.ShowProgress(progress_, state_.FilesSeenCount);
 
@@ -53,7 +51,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     if (key) state_.firstOfKey.prefetch(*key);
     const bool allSeenBefore = ComputeFlags(values).All();
     const bool hasTwin = HasTwin(std::move(key), stamp);
-    state_.scannedFiles.insert_or_assign(path, ScannedFile{stamp, info.artist, hasTwin});
+    state_.scannedFiles.Add(path, ScannedFile{stamp, info.artist, hasTwin});
     if (allSeenBefore) {
         RecordDuplicate(path, info);
     } else {

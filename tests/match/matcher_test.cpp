@@ -324,7 +324,7 @@ TEST_F(MatcherTest, AScanStartedDuringAHashKeepsItsState) {
     content_.onStop = [this] { ResetScanState(state_); };
     Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
     EXPECT_EQ(state_.groupTable.Count(), 1);
-    EXPECT_TRUE(state_.scannedFiles.empty());
+    EXPECT_TRUE(state_.scannedFiles.Empty());
     EXPECT_TRUE(state_.unhashedBySize.empty());
     EXPECT_EQ(state_.SeenMd5s.Size(), 0u);
 }

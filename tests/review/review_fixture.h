@@ -27,8 +27,7 @@ class ReviewWindow {
     }
     // What the scan saw of the path: the file as it is now.
     void AddScanned(const Text& path, bool hasTwin, const Text& artist = "") {
-        state_.match.scannedFiles.insert_or_assign(path,
-                                                   ScannedFile{StampOf(path), artist, hasTwin});
+        state_.match.scannedFiles.Add(path, ScannedFile{StampOf(path), artist, hasTwin});
     }
     void AddMainRow(const Text& title) {
         const int row = form_.AppendRow(Control::超级列表框_主);
