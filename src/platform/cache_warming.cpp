@@ -15,19 +15,21 @@ constexpr off_t kFirstRead = 8192;
 }  // namespace
 
 void WarmDirectory(const Text& dir, const std::function<bool(const Text& name)>& wanted,
-                   const std::function<bool()>& keepGoing) {
+                   const std::function<bool()>& keepGoing,
+                   const std::function<bool(const Text& name, int fd)>& keep) {
     DIR* listing = opendir(dir.c_str());
     if (listing == nullptr) return;
     const int dirFd = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
         if (!keepGoing()) break;
         if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-        if (!wanted(entry->d_name)) continue;
+        const Text name = entry->d_name;
+        if (!wanted(name)) continue;
         // O_NONBLOCK: a fifo under a music name must not hold the reader in open().
-        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         posix_fadvise(fd, 0, kFirstRead, POSIX_FADV_WILLNEED);
-        close(fd);
+        if (!keep || !keep(name, fd)) close(fd);
     }
     closedir(listing);
 }

@@ -25,7 +25,10 @@ OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
 OpenedFile OpenRegularFileAt(int directory, const Text& name) {
     if (name.empty() || name.find('\0') != Text::npos) return {};
     // O_NONBLOCK: a fifo that happens to be called song.mp3 must not stall the scan in open().
-    const int fd = ::openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return RegularFileFrom(::openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+OpenedFile RegularFileFrom(int fd) {
     if (fd < 0) return {};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -36,6 +36,9 @@ class OpenedFile {
 OpenedFile OpenRegularFile(const Text& path);
 // The same for the entry `name` of the directory open as `directory`.
 OpenedFile OpenRegularFileAt(int directory, const Text& name);
+// The same for `fd`, opened already (non-blocking): taken over, and closed when it does not
+// lead to a regular file.
+OpenedFile RegularFileFrom(int fd);
 // The same as a bare descriptor with the stamp, or -1.
 int OpenRegularFile(const Text& path, FileStamp& stamp);
 

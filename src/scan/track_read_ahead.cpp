@@ -98,7 +98,9 @@ void TrackReadAhead::Serve(int index) {
             if (digests_ && file.stamp) HashDue(lock, file, slice);
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
-            WarmDirectory(*dir, wanted_, [this] { return !ending_.load(); });
+            WarmDirectory(
+                *dir, wanted_, [this] { return !ending_.load(); },
+                [this, &dir](const Text& name, int fd) { return warmed_.Keep(*dir + name, fd); });
             lock.lock();
         } else {
             ++idleReaders_;
@@ -115,7 +117,7 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
     job.state = JobState::Reading;
     ++reading_;
     lock.unlock();
-    StampedTrack read = ReadStampedTrack(job.path, tables);
+    StampedTrack read = ReadStampedTrack(job.path, TakeWarmed(job.path), tables, false);
     lock.lock();
     ReadFrom file{digests_ ? job.path : Text(), read.stamp};
     job.read = std::make_unique<StampedTrack>(std::move(read));
@@ -193,7 +195,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (jobs_.empty()) {
         lock.unlock();
         NoteUnseen(path, stamp);
-        return ReadNow(path, std::move(opened), keepOpen);
+        return ReadNow(path, stamp, std::move(opened), keepOpen);
     }
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
@@ -209,7 +211,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (!begun) NoteUnseen(path, stamp);
 
     if (!read || !read->stamp || !stamp || !(*read->stamp == *stamp)) {
-        return ReadNow(path, std::move(opened), keepOpen);
+        return ReadNow(path, stamp, std::move(opened), keepOpen);
     }
     if (!AllReadersAtWork()) CountColdRead(read->waitedForDisk);
     return std::move(*read);
@@ -229,10 +231,28 @@ void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>
     if (digests_ && stamp && readersAtWork_ > 0) digests_->Note(path, *stamp);
 }
 
-StampedTrack TrackReadAhead::ReadNow(const Text& path, OpenedFile opened, bool keepOpen) {
+StampedTrack TrackReadAhead::ReadNow(const Text& path, const std::optional<FileStamp>& stamp,
+                                     OpenedFile opened, bool keepOpen) {
+    // Only a warming keeps files, and only readers that all work warm.
+    if (!opened.IsOpen() && AllReadersAtWork()) opened = WarmedAsAtTurn(path, stamp);
     StampedTrack read = ReadStampedTrack(path, std::move(opened), tables_, keepOpen);
     if (!AllReadersAtWork() && !readers_.empty()) CountColdRead(read.waitedForDisk);
     return read;
+}
+
+// The stamp comes from the descriptor now, not from when the warming opened it: a file changed
+// since is read as it is now, and one replaced since is read as the file its descriptor leads
+// to, whose stamp then differs from the path's at its turn.
+OpenedFile TrackReadAhead::TakeWarmed(const Text& path) {
+    return RegularFileFrom(warmed_.Take(path));
+}
+
+// Read now, the file the warming opened serves only while it is the one the path led to at its
+// turn: one removed or replaced since would otherwise be read in its stead.
+OpenedFile TrackReadAhead::WarmedAsAtTurn(const Text& path, const std::optional<FileStamp>& stamp) {
+    OpenedFile warmed = TakeWarmed(path);
+    if (warmed.IsOpen() && stamp && warmed.Stamp() == *stamp) return warmed;
+    return {};
 }
 
 // In a row: one file just written or just played may be cold in a library that is not.

@@ -3,8 +3,9 @@
 // and in the walk's order. From memory one thread reads faster than it could hand work to
 // others, so the readers start only once files were found not to be in memory. Idle readers list
 // the directories the walk will enter next and start the fetch of their files' first pages, so that
-// the walk does not wait for the disk between one directory and the next. In a scan by MD5 the
-// readers also hash the files that have to be hashed, once their sizes show it.
+// the walk does not wait for the disk between one directory and the next; the files they open
+// for it stay open for the reads that follow. In a scan by MD5 the readers also hash the files
+// that have to be hashed, once their sizes show it.
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/regular_file.h"
+#include "platform/warmed_files.h"
 #include "scan/digests_ahead.h"
 #include "tags/read_track_info.h"
 #include "text/text.h"
@@ -125,7 +128,10 @@ class TrackReadAhead {
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
-    StampedTrack ReadNow(const Text& path, OpenedFile opened, bool keepOpen);
+    StampedTrack ReadNow(const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened,
+                         bool keepOpen);
+    OpenedFile TakeWarmed(const Text& path);
+    OpenedFile WarmedAsAtTurn(const Text& path, const std::optional<FileStamp>& stamp);
     void CountColdRead(bool waitedForDisk);
     void PutAllReadersToWork();
 
@@ -149,7 +155,8 @@ class TrackReadAhead {
     std::size_t started_ = 0;
     std::size_t reading_ = 0;
     std::size_t hashing_ = 0;
-    std::deque<DirectoryJob> directories_;  // the front is the next one the walk enters
+    std::deque<DirectoryJob> directories_;       // the front is the next one the walk enters
+    WarmedFiles warmed_{WarmedFilesCapacity()};  // filled by the warming, read by whoever reads
     int idleReaders_ = 0;
     bool takerWaits_ = false;
     bool stopping_ = false;

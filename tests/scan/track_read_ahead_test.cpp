@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 
 #include "scan/directory_walker.h"
 #include "support/temp_dir.h"
@@ -114,6 +117,68 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
     }
 }
 
+int OpenDescriptorCount() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                          fs::directory_iterator()));
+}
+
+// The warming holds the files it warmed open until they are read: waits up to 10 s for it.
+bool OpenDescriptorsReach(int count) {
+    for (int i = 0; i < 1000 && OpenDescriptorCount() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return OpenDescriptorCount() == count;
+}
+
+bool IsMusic(const Text& name) {
+    return EndsInUpperAscii(name, "MP3") || EndsInUpperAscii(name, "WMA");
+}
+
+// Cold, the warming opens each file of a directory ahead, and whoever reads the file later goes
+// on from that open: a reader ahead, or the walk's thread at the file's turn when no reader was
+// told of it. Either way, what the path leads to at the file's turn is what is read.
+TEST(TrackReadAhead, AFileChangedAfterItsWarmingIsReadAsItIsAtItsTurn) {
+    OwnedTagTables tables;
+    const struct {
+        const char* change;
+        std::function<void(const TempDir&, const Text&)> apply;
+        const char* title;
+    } cases[] = {
+        {"replaced by another file, same size and time",
+         [](const TempDir& dir, const Text& path) {
+             const auto time = fs::last_write_time(path);
+             const Text other = dir.Write("other", Mp3WithTitle("Fresh"));
+             fs::last_write_time(other, time);
+             fs::rename(other, path);
+         },
+         "Fresh"},
+        {"grown",
+         [](const TempDir& dir, const Text&) { dir.Write("b.mp3", Mp3WithTitle("Longer")); },
+         "Longer"},
+        {"removed", [](const TempDir&, const Text& path) { fs::remove(path); }, ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool announced : {true, false}) {
+            TempDir dir;
+            const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
+            const Text second = dir.Write("b.mp3", Mp3WithTitle("Stale"));
+            const int before = OpenDescriptorCount();
+            {
+                TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, 8), IsMusic);
+                readAhead.ExpectDirectories({dir.Dir()});
+                ASSERT_TRUE(OpenDescriptorsReach(before + 2)) << c.change;
+                c.apply(dir, second);
+                readAhead.Expect(announced ? std::vector<Text>{first, second}
+                                           : std::vector<Text>{first});
+                EXPECT_EQ(readAhead.Take(first, StampOf(first)).info.title, "First");
+                EXPECT_EQ(readAhead.Take(second, StampOf(second)).info.title, c.title)
+                    << c.change << (announced ? ", read ahead" : ", read at its turn");
+            }
+            EXPECT_EQ(OpenDescriptorCount(), before) << c.change;
+        }
+    }
+}
+
 TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
     OwnedTagTables tables;
     const std::vector<Text> files = TagFiles();
@@ -131,9 +196,7 @@ TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
 class ReadingHost : public WalkHost {
   public:
     explicit ReadingHost(const TagTables& tables)
-        : readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), [](const Text& name) {
-              return EndsInUpperAscii(name, "MP3") || EndsInUpperAscii(name, "WMA");
-          }) {}
+        : readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), IsMusic) {}
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
     bool WantMp3() const override { return true; }

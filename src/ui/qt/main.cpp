@@ -6,6 +6,7 @@
 
 #include "app/event_bindings.h"
 #include "platform/tag_code_page.h"
+#include "platform/warmed_files.h"
 #include "state/app_state.h"
 #include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
@@ -26,6 +27,7 @@ void CloseLikeTheUser(murvane::QtForm& form) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    murvane::RaiseOpenFileLimit();
     QApplication application(argc, argv);
     murvane::InstallChineseQtTexts(application);
     murvane::AppState state;

@@ -1,0 +1,58 @@
+#include "platform/warmed_files.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace murvane {
+namespace {
+
+// The warming runs up to 32 directories ahead: at some 50 music files each, this keeps them
+// all. More would only hold descriptors that wait long.
+constexpr std::size_t kMostWarmedFiles = 4096;
+// Left to everything else the process opens.
+constexpr rlim_t kSpareDescriptors = 256;
+
+}  // namespace
+
+WarmedFiles::~WarmedFiles() {
+    for (const auto& [path, fd] : byPath_) ::close(fd);
+}
+
+bool WarmedFiles::Keep(const Text& path, int fd) {
+    const std::lock_guard lock(mutex_);
+    if (byPath_.size() >= capacity_) return false;
+    return byPath_.try_emplace(path, fd).second;
+}
+
+int WarmedFiles::Take(const Text& path) {
+    const std::lock_guard lock(mutex_);
+    const auto found = byPath_.find(path);
+    if (found == byPath_.end()) return -1;
+    const int fd = found->second;
+    byPath_.erase(found);
+    return fd;
+}
+
+std::size_t WarmedFilesCapacity() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kMostWarmedFiles;
+    }
+    if (limit.rlim_cur <= 2 * kSpareDescriptors) return 0;
+    return static_cast<std::size_t>(
+        std::min<rlim_t>((limit.rlim_cur - kSpareDescriptors) / 2, kMostWarmedFiles));
+}
+
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = 2 * (kMostWarmedFiles + kSpareDescriptors);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace murvane
