@@ -76,13 +76,16 @@ TEST(TrackReadAhead, GivesWhatAReadAtEachTurnGives) {
     }
 }
 
-TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
-    OwnedTagTables tables;
-    const struct {
-        const char* change;
-        std::function<void(const TempDir&, const Text&)> apply;
-        const char* title;
-    } cases[] = {
+// What may befall b.mp3 (titled "Stale") after it was read or opened ahead and before its turn,
+// and the title its turn must then give.
+struct FileChange {
+    const char* change;
+    std::function<void(const TempDir&, const Text&)> apply;
+    const char* title;
+};
+
+std::vector<FileChange> ChangesBeforeTheTurn() {
+    return {
         {"grown",
          [](const TempDir& dir, const Text&) { dir.Write("b.mp3", Mp3WithTitle("Longer")); },
          "Longer"},
@@ -103,7 +106,11 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
          "Fresh"},
         {"removed", [](const TempDir&, const Text& path) { fs::remove(path); }, ""},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
+    OwnedTagTables tables;
+    for (const FileChange& c : ChangesBeforeTheTurn()) {
         TempDir dir;
         const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
         const Text second = dir.Write("b.mp3", Mp3WithTitle("Stale"));
@@ -118,8 +125,8 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
 }
 
 int OpenDescriptorCount() {
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                          fs::directory_iterator()));
+    return static_cast<int>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 // The warming holds the files it warmed open until they are read: waits up to 10 s for it.
@@ -139,25 +146,7 @@ bool IsMusic(const Text& name) {
 // told of it. Either way, what the path leads to at the file's turn is what is read.
 TEST(TrackReadAhead, AFileChangedAfterItsWarmingIsReadAsItIsAtItsTurn) {
     OwnedTagTables tables;
-    const struct {
-        const char* change;
-        std::function<void(const TempDir&, const Text&)> apply;
-        const char* title;
-    } cases[] = {
-        {"replaced by another file, same size and time",
-         [](const TempDir& dir, const Text& path) {
-             const auto time = fs::last_write_time(path);
-             const Text other = dir.Write("other", Mp3WithTitle("Fresh"));
-             fs::last_write_time(other, time);
-             fs::rename(other, path);
-         },
-         "Fresh"},
-        {"grown",
-         [](const TempDir& dir, const Text&) { dir.Write("b.mp3", Mp3WithTitle("Longer")); },
-         "Longer"},
-        {"removed", [](const TempDir&, const Text& path) { fs::remove(path); }, ""},
-    };
-    for (const auto& c : cases) {
+    for (const FileChange& c : ChangesBeforeTheTurn()) {
         for (const bool announced : {true, false}) {
             TempDir dir;
             const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
