@@ -20,10 +20,13 @@ WarmedFiles::~WarmedFiles() {
     for (const auto& [path, fd] : byPath_) ::close(fd);
 }
 
-bool WarmedFiles::Keep(const Text& path, int fd) {
+bool WarmedFiles::Keep(const Text& dir, const Text& name, int fd) {
     const std::lock_guard lock(mutex_);
-    if (byPath_.size() >= capacity_) return false;
-    return byPath_.try_emplace(path, fd).second;
+    if (byPath_.size() >= capacity_ || doneDirectories_.contains(dir)) return false;
+    Text path = dir + name;
+    if (!byPath_.try_emplace(path, fd).second) return false;
+    pathsByDirectory_[dir].push_back(std::move(path));
+    return true;
 }
 
 int WarmedFiles::Take(const Text& path) {
@@ -33,6 +36,20 @@ int WarmedFiles::Take(const Text& path) {
     const int fd = found->second;
     byPath_.erase(found);
     return fd;
+}
+
+void WarmedFiles::Done(const Text& dir) {
+    const std::lock_guard lock(mutex_);
+    doneDirectories_.insert(dir);
+    const auto kept = pathsByDirectory_.find(dir);
+    if (kept == pathsByDirectory_.end()) return;
+    for (const Text& path : kept->second) {
+        if (const auto open = byPath_.find(path); open != byPath_.end()) {
+            ::close(open->second);
+            byPath_.erase(open);
+        }
+    }
+    pathsByDirectory_.erase(kept);
 }
 
 std::size_t WarmedFilesCapacity() {

@@ -1,12 +1,16 @@
 // Files left open by the cache warming, by path. The warming opens each file to ask for its
 // first bytes; a reader that reads the file later takes that descriptor instead of opening the
-// path again, which cold costs an open and a close per file. Thread-safe.
+// path again, which cold costs an open and a close per file. A directory the walk is done with
+// gives its files up: one overtaken by the walk while it was warmed would keep them to the end.
+// Thread-safe.
 #pragma once
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "text/text.h"
 
@@ -20,15 +24,20 @@ class WarmedFiles {
     WarmedFiles(const WarmedFiles&) = delete;
     WarmedFiles& operator=(const WarmedFiles&) = delete;
 
-    // Takes over `fd`, open on `path`; false when full or when the path has one already, and
-    // then `fd` stays the caller's.
-    bool Keep(const Text& path, int fd);
+    // Takes over `fd`, open on the file `name` of `dir` (which ends in the separator); false
+    // when full, when the file has one already or when the directory is done, and then `fd`
+    // stays the caller's.
+    bool Keep(const Text& dir, const Text& name, int fd);
     // The descriptor kept for `path`, now the caller's to close; -1 when none.
     int Take(const Text& path);
+    // Closes the files of `dir` that no one took, and refuses those offered later.
+    void Done(const Text& dir);
 
   private:
     std::mutex mutex_;
     absl::flat_hash_map<Text, int> byPath_;
+    absl::flat_hash_map<Text, std::vector<Text>> pathsByDirectory_;
+    absl::flat_hash_set<Text> doneDirectories_;
     const std::size_t capacity_;
 };
 

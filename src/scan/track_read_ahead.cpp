@@ -57,6 +57,9 @@ void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
 // The walk skips directories it entered before by another path; those announced ahead of the
 // one it enters are behind it now.
 void TrackReadAhead::Entering(const Text& dir) {
+    // Every file of the directory entered before was handed over before this one is entered.
+    if (!lastEntered_.empty()) warmed_.Done(lastEntered_);
+    lastEntered_ = dir;
     const std::lock_guard lock(mutex_);
     const auto reached = std::find_if(directories_.begin(), directories_.end(),
                                       [&](const DirectoryJob& job) { return job.path == dir; });
@@ -100,7 +103,7 @@ void TrackReadAhead::Serve(int index) {
             lock.unlock();
             WarmDirectory(
                 *dir, wanted_, [this] { return !ending_.load(); },
-                [this, &dir](const Text& name, int fd) { return warmed_.Keep(*dir + name, fd); });
+                [this, &dir](const Text& name, int fd) { return warmed_.Keep(*dir, name, fd); });
             lock.lock();
         } else {
             ++idleReaders_;

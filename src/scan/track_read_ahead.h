@@ -138,6 +138,7 @@ class TrackReadAhead {
     const TagTables tables_;
     const Text codePage_;
     int coldReads_ = 0;   // the walk's thread only
+    Text lastEntered_;    // the same
     int coldHashes_ = 0;  // in a row, by the readers that only hash; under the lock
     // The readers with a lower index than this work; the others wait to be put to work. Set
     // under the lock, read without it by the walk's thread.
