@@ -53,8 +53,9 @@ struct ReadAheadShape {
     int readersWhileWarm = 0;
 };
 
-// Every call comes from one thread, the walk's. The readers are joined when the object goes,
-// whether the walk ended, was stopped or the window was closed.
+// Every call comes from one thread, the walk's. The readers start when they are first put to
+// work, and are joined when the object goes, whether the walk ended, was stopped or the window
+// was closed.
 class TrackReadAhead {
   public:
     using NameFilter = std::function<bool(const Text& name)>;
@@ -91,7 +92,7 @@ class TrackReadAhead {
     // Whether the files taken next are read by the caller's thread at their turn, as they are
     // until the readers are put to work: a file the caller opens at its turn then serves that
     // read.
-    bool ReadsAtTurn() const { return !AllReadersAtWork() || readers_.empty(); }
+    bool ReadsAtTurn() const { return !AllReadersAtWork() || shape_.threads == 0; }
 
     // Blocks until every announced file within the window has been read, and hashed where that
     // was due, so that a caller can know which records and digests wait ready.
@@ -116,6 +117,7 @@ class TrackReadAhead {
         std::optional<FileStamp> stamp;
     };
 
+    void StartReaders();
     void Serve(int index);
     bool AllReadersAtWork() const { return readersAtWork_ >= shape_.threads; }
     bool FileWorkAvailable() const;

@@ -110,7 +110,7 @@ TEST_F(ScanControlTest, ASecondPressStopsTheWalkAtOnce) {
         }
     });
     StartScanOf(tree.Path().string());
-    EXPECT_GT(threadsDuring, threadsBefore) << "the files ahead were being read";
+    EXPECT_EQ(threadsDuring, threadsBefore) << "files in memory start no reader";
     EXPECT_EQ(ThreadCountAfterJoins(threadsBefore), threadsBefore) << "no reader outlives the scan";
 
     EXPECT_EQ(seen, (std::vector<Text>{"开始", " 已停止工作!", "4"}));
