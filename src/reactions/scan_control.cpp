@@ -29,15 +29,15 @@ class ScanHost : public WalkHost {
           legacyText_(app.state.TagCodePage),
           readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
                      app.state.TagCodePage, ReadAheadShape{}, WantedNames(app.state.matchOptions),
-                     app.state.matchOptions.byMd5 ? &digestsAhead_ : nullptr),
+                     app.state.matchOptions.byMd5 ? &digestsAhead_ : nullptr,
+                     app.state.matchOptions.bySize || app.state.matchOptions.byMd5),
           // Between two slices of a large file the window runs its events as between files.
           hasher_([this] { return KeepHashing(); }),
           aheadHasher_(hasher_, digestsAhead_, [this] { return KeepHashing(); }),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
-              [this, content = app.state.matchOptions.bySize || app.state.matchOptions.byMd5](
-                  const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
-                  return readAhead_.Take(path, stamp, std::move(opened), content);
+              [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
+                  return readAhead_.Take(path, stamp, std::move(opened));
               },
               app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }

@@ -9,7 +9,7 @@
 namespace murvane {
 
 TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
-                               NameFilter wanted, DigestsAhead* digests)
+                               NameFilter wanted, DigestsAhead* digests, bool keepFilesOpen)
     : tables_(tables),
       codePage_(codePage),
       readersAtWork_(shape.coldReadsBeforeReaders <= 0
@@ -17,7 +17,8 @@ TrackReadAhead::TrackReadAhead(const TagTables& tables, const Text& codePage, Re
                          : std::min(shape.readersWhileWarm, shape.threads)),
       shape_(shape),
       wanted_(std::move(wanted)),
-      digests_(digests) {
+      digests_(digests),
+      keepFilesOpen_(keepFilesOpen) {
     if (digests_ && readersAtWork_ > 0) digests_->ReadersAtWork();
     if (readersAtWork_ > 0) StartReaders();
 }
@@ -128,7 +129,7 @@ TrackReadAhead::ReadFrom TrackReadAhead::ReadFile(std::unique_lock<std::mutex>& 
     job.state = JobState::Reading;
     ++reading_;
     lock.unlock();
-    StampedTrack read = ReadStampedTrack(job.path, TakeWarmed(job.path), tables, false);
+    StampedTrack read = ReadStampedTrack(job.path, TakeWarmed(job.path), tables, keepFilesOpen_);
     lock.lock();
     ReadFrom file{digests_ ? job.path : Text(), read.stamp};
     job.read = std::make_unique<StampedTrack>(std::move(read));
@@ -197,7 +198,7 @@ void TrackReadAhead::WakeAReaderIfWorkWaits() {
 }
 
 StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStamp>& stamp,
-                                  OpenedFile opened, bool keepOpen) {
+                                  OpenedFile opened) {
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front().path != path) {
         WaitForFront(lock);
@@ -206,7 +207,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (jobs_.empty()) {
         lock.unlock();
         NoteUnseen(path, stamp);
-        return ReadNow(path, stamp, std::move(opened), keepOpen);
+        return ReadNow(path, stamp, std::move(opened));
     }
 
     // Waiting for a read not yet begun would only add a thread switch: read it here.
@@ -222,7 +223,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
     if (!begun) NoteUnseen(path, stamp);
 
     if (!read || !read->stamp || !stamp || !(*read->stamp == *stamp)) {
-        return ReadNow(path, stamp, std::move(opened), keepOpen);
+        return ReadNow(path, stamp, std::move(opened));
     }
     if (!AllReadersAtWork()) CountColdRead(read->waitedForDisk);
     return std::move(*read);
@@ -243,10 +244,10 @@ void TrackReadAhead::NoteUnseen(const Text& path, const std::optional<FileStamp>
 }
 
 StampedTrack TrackReadAhead::ReadNow(const Text& path, const std::optional<FileStamp>& stamp,
-                                     OpenedFile opened, bool keepOpen) {
+                                     OpenedFile opened) {
     // Only a warming keeps files, and only readers that all work warm.
     if (!opened.IsOpen() && AllReadersAtWork()) opened = WarmedAsAtTurn(path, stamp);
-    StampedTrack read = ReadStampedTrack(path, std::move(opened), tables_, keepOpen);
+    StampedTrack read = ReadStampedTrack(path, std::move(opened), tables_, keepFilesOpen_);
     if (!AllReadersAtWork() && shape_.threads > 0) CountColdRead(read.waitedForDisk);
     return read;
 }

@@ -35,7 +35,8 @@ namespace murvane {
 struct ReadAheadShape {
     int threads = 8;
     // How many files past the one in turn may be read: bounds the records held (pictures
-    // included) and the reads wasted when a scan stops.
+    // included, and their files where the records hold them open) and the reads wasted when a
+    // scan stops.
     std::size_t window = 256;
     // How many of the directories the walk enters next may be warmed.
     std::size_t directoryWindow = 32;
@@ -63,9 +64,11 @@ class TrackReadAhead {
     // `tables` serve the walk's thread; each reader converts legacy text with a converter of
     // its own for `codePage`, as a converter keeps state between calls. `wanted` picks the files
     // worth warming in a directory announced ahead. With `digests` the readers hash into it the
-    // files that share their size; it must outlive this object.
+    // files that share their size; it must outlive this object. With `keepFilesOpen` each record
+    // holds its file open for the caller to read its bytes.
     TrackReadAhead(const TagTables& tables, const Text& codePage, ReadAheadShape shape,
-                   NameFilter wanted = {}, DigestsAhead* digests = nullptr);
+                   NameFilter wanted = {}, DigestsAhead* digests = nullptr,
+                   bool keepFilesOpen = false);
     ~TrackReadAhead();
     TrackReadAhead(const TrackReadAhead&) = delete;
     TrackReadAhead& operator=(const TrackReadAhead&) = delete;
@@ -84,10 +87,9 @@ class TrackReadAhead {
 
     // The record of `path`, whose stamp at its turn is `stamp`. A record read ahead is used only
     // when it came from that very file, unchanged; otherwise the file is read again now, through
-    // `opened` when the caller opened it at its turn, and with `keepOpen` it stays open in the
-    // record for the caller to read its bytes.
+    // `opened` when the caller opened it at its turn.
     StampedTrack Take(const Text& path, const std::optional<FileStamp>& stamp,
-                      OpenedFile opened = {}, bool keepOpen = false);
+                      OpenedFile opened = {});
 
     // Whether the files taken next are read by the caller's thread at their turn, as they are
     // until the readers are put to work: a file the caller opens at its turn then serves that
@@ -130,8 +132,8 @@ class TrackReadAhead {
     void WaitForFront(std::unique_lock<std::mutex>& lock);
     void DropFront();
     void WakeAReaderIfWorkWaits();
-    StampedTrack ReadNow(const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened,
-                         bool keepOpen);
+    StampedTrack ReadNow(const Text& path, const std::optional<FileStamp>& stamp,
+                         OpenedFile opened);
     OpenedFile TakeWarmed(const Text& path);
     OpenedFile WarmedAsAtTurn(const Text& path, const std::optional<FileStamp>& stamp);
     void CountColdRead(bool waitedForDisk);
@@ -148,6 +150,7 @@ class TrackReadAhead {
     const ReadAheadShape shape_;
     const NameFilter wanted_;
     DigestsAhead* const digests_;
+    const bool keepFilesOpen_;
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable putToWork_;

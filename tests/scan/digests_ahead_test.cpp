@@ -52,12 +52,12 @@ class Md5Scan : public WalkHost {
   public:
     Md5Scan(const ReadAheadShape& shape, bool ahead, std::function<void()> beforeFirst)
         : beforeFirst_(std::move(beforeFirst)),
-          readAhead_(tables_.View(), kHomeCodePage, shape, {}, ahead ? &digests_ : nullptr),
+          readAhead_(tables_.View(), kHomeCodePage, shape, {}, ahead ? &digests_ : nullptr, true),
           view_(form_),
           matcher_(
               state_, options_, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
-                  return readAhead_.Take(path, stamp, std::move(opened), true);
+                  return readAhead_.Take(path, stamp, std::move(opened));
               },
               ahead ? static_cast<ContentHasher&>(aheadHasher_) : files_) {
         ResetScanState(state_);

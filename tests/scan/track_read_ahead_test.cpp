@@ -108,6 +108,26 @@ std::vector<FileChange> ChangesBeforeTheTurn() {
     };
 }
 
+// A scan by size or MD5 reads each file's bytes through the file its record holds, whether a
+// reader read it ahead or the caller's thread at its turn; other scans' records hold none.
+TEST(TrackReadAhead, RecordsHoldTheirFilesOpenWhenAskedTo) {
+    OwnedTagTables tables;
+    const std::vector<Text> files = TagFiles();
+    ASSERT_GE(files.size(), 6u);
+    for (const bool keep : {true, false}) {
+        TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, 8), {}, nullptr, keep);
+        readAhead.Expect({files.begin(), files.begin() + 4});
+        readAhead.WaitForReads();
+        for (std::size_t i = 0; i < 6; ++i) {  // the last two were not announced
+            const StampedTrack read = readAhead.Take(files[i], StampOf(files[i]));
+            EXPECT_EQ(read.file != nullptr, keep && read.stamp.has_value()) << files[i];
+            if (read.file) {
+                EXPECT_EQ(read.file->Stamp(), StampOf(files[i])) << files[i];
+            }
+        }
+    }
+}
+
 TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
     OwnedTagTables tables;
     for (const FileChange& c : ChangesBeforeTheTurn()) {
