@@ -67,7 +67,9 @@ void TrackReadAhead::ExpectDirectories(const std::vector<Text>& dirs) {
 // one it enters are behind it now.
 void TrackReadAhead::Entering(const Text& dir) {
     // Every file of the directory entered before was handed over before this one is entered.
-    if (!lastEntered_.empty()) warmed_.Done(lastEntered_);
+    // Only a warming keeps files, and it warms only while all readers work and only directories
+    // still ahead of the walk.
+    if (AllReadersAtWork() && !lastEntered_.empty()) warmed_.Done(lastEntered_);
     lastEntered_ = dir;
     const std::lock_guard lock(mutex_);
     const auto reached = std::find_if(directories_.begin(), directories_.end(),
