@@ -3,7 +3,7 @@
 # a folder may include its own headers and those of the folders below it.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(text platform ui tags scan match state review reactions app cli ui/qt)
+layers=(text platform ui tags scan match disposal state reactions app cli gui)
 
 rank_of() {  # the layer a path inside src/ belongs to
     local path=$1 rank=-1 i
@@ -16,6 +16,11 @@ rank_of() {  # the layer a path inside src/ belongs to
 status=0
 while IFS= read -r file; do
     own=$(rank_of "$file")
+    if [ "$own" -lt 0 ]; then
+        echo "layering: $file lies in a folder that has no place in the list" >&2
+        status=1
+        continue
+    fi
     while IFS= read -r header; do
         used=$(rank_of "$header")
         if [ "$used" -gt "$own" ]; then

@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMURVANE_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" --target murvane murvane-cli -j2
-exec "$root/build/release/src/ui/qt/murvane" "$@"
+exec "$root/build/release/src/gui/murvane" "$@"

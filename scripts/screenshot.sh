@@ -42,7 +42,7 @@ write_tree() {
 }
 
 start_xvfb
-QT_QPA_PLATFORM=xcb start_program "$build/src/ui/qt/murvane" >/dev/null 2>&1
+QT_QPA_PLATFORM=xcb start_program "$build/src/gui/murvane" >/dev/null 2>&1
 window=$(wait_for_window '^Murvane1\.0' "$started_pid")
 sleep 1  # let it paint
 

@@ -5,7 +5,7 @@
 
 #include "platform/file_operations.h"
 #include "reactions/app_context.h"
-#include "review/disposal_worker.h"
+#include "disposal/disposal_worker.h"
 #include "state/app_state.h"
 #include "ui/form.h"
 

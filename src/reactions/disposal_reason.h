@@ -1,7 +1,7 @@
 // Why the disposal could not deal with a file, in the user's words.
 #pragma once
 
-#include "review/disposal_result.h"
+#include "disposal/disposal_result.h"
 #include "text/text.h"
 
 namespace murvane {

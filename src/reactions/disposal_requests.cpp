@@ -5,7 +5,7 @@
 
 #include "reactions/disposal_results.h"
 #include "reactions/review_lists.h"
-#include "review/disposal_worker.h"
+#include "disposal/disposal_worker.h"
 
 namespace murvane {
 namespace {

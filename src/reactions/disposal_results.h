@@ -3,7 +3,7 @@
 #pragma once
 
 #include "reactions/app_context.h"
-#include "review/disposal_report.h"
+#include "disposal/disposal_report.h"
 
 namespace murvane {
 

@@ -9,9 +9,9 @@
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "platform/tag_code_page.h"
-#include "state/disposal_outcome.h"
-#include "state/disposal_queue.h"
-#include "state/disposal_target.h"
+#include "disposal/disposal_outcome.h"
+#include "disposal/disposal_queue.h"
+#include "disposal/disposal_target.h"
 #include "text/text.h"
 
 namespace murvane {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "review/review_fixture.h"
+#include "disposal/review_fixture.h"
 
 namespace murvane {
 namespace {

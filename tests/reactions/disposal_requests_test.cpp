@@ -1,7 +1,7 @@
 #include "reactions/disposal_requests.h"
 
-#include "review/recording_file_operations.h"
-#include "review/review_fixture.h"
+#include "disposal/recording_file_operations.h"
+#include "disposal/review_fixture.h"
 
 namespace murvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "reactions/disposal_reason.h"
-#include "review/review_fixture.h"
+#include "disposal/review_fixture.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
 

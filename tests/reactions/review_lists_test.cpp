@@ -1,6 +1,6 @@
 #include "reactions/review_lists.h"
 
-#include "review/review_fixture.h"
+#include "disposal/review_fixture.h"
 
 namespace murvane {
 namespace {

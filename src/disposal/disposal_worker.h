@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/file_operations.h"
-#include "review/disposal_report.h"
-#include "review/disposal_result.h"
-#include "review/disposal_shared.h"
+#include "disposal/disposal_report.h"
+#include "disposal/disposal_result.h"
+#include "disposal/disposal_shared.h"
 #include "ui/form.h"
 
 namespace murvane {

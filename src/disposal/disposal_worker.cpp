@@ -1,9 +1,9 @@
-#include "review/disposal_worker.h"
+#include "disposal/disposal_worker.h"
 
 #include <charconv>
 
 #include "platform/path.h"
-#include "review/move_target.h"
+#include "disposal/move_target.h"
 #include "ui/panes.h"
 
 namespace murvane {

@@ -10,7 +10,7 @@
 #include "state/app_state.h"
 #include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
-#include "ui/qt/termination_signals.h"
+#include "gui/termination_signals.h"
 
 namespace {
 

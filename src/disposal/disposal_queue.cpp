@@ -1,4 +1,4 @@
-#include "state/disposal_queue.h"
+#include "disposal/disposal_queue.h"
 
 namespace murvane {
 

@@ -1,4 +1,4 @@
-#include "review/move_target.h"
+#include "disposal/move_target.h"
 
 #include "platform/directory_search.h"
 #include "platform/path.h"

@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-#include "state/disposal_queue.h"
-#include "state/disposal_target.h"
+#include "disposal/disposal_queue.h"
+#include "disposal/disposal_target.h"
 
 namespace murvane {
 

@@ -1,4 +1,4 @@
-#include "review/disposal_worker.h"
+#include "disposal/disposal_worker.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // What the worker tells the program about each path it dealt with, from its own thread.
 #pragma once
 
-#include "review/disposal_result.h"
+#include "disposal/disposal_result.h"
 #include "text/text.h"
 
 namespace murvane {
