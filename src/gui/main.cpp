@@ -5,12 +5,12 @@
 #include <iostream>
 
 #include "app/event_bindings.h"
+#include "gui/termination_signals.h"
 #include "platform/tag_code_page.h"
 #include "platform/warmed_files.h"
 #include "state/app_state.h"
 #include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
-#include "gui/termination_signals.h"
 
 namespace {
 
