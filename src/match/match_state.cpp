@@ -24,7 +24,7 @@ void ResetScanState(MatchState& state) {
     state.listedRows.clear();
     state.firstOfKey.clear();
     state.scannedFiles.Clear();
-    state.unhashedBySize.clear();
+    state.unhashedBySize.Clear();
 }
 
 }  // namespace murvane

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 #include "match/group_table.h"
 #include "match/scanned_files.h"
 #include "match/seen_set.h"
 #include "platform/file_identity.h"
+#include "platform/size_pre_filter.h"
 
 namespace murvane {
 
@@ -48,7 +48,7 @@ struct MatchState {
     absl::flat_hash_map<Text, FileId> firstOfKey;
     ScannedFiles scannedFiles;
     // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
-    std::unordered_map<long long, std::optional<UnhashedFile>> unhashedBySize;
+    SizePreFilter<UnhashedFile> unhashedBySize;
 };
 
 // What this scan saw of the path; none when it did not see it.

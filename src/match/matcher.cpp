@@ -74,25 +74,22 @@ bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stam
     values.size = NumberText(content->Size());
     if (!options_.byMd5) return true;
 
-    const auto [entry, firstOfSize] = state_.unhashedBySize.try_emplace(content->Size());
-    if (firstOfSize) {
-        entry->second = UnhashedFile{path, stamp, values};
-        return true;
+    auto arrival = state_.unhashedBySize.Arrive(content->Size(), [&] {
+        return UnhashedFile{path, stamp, values};
+    });
+    if (arrival.firstOfSize) return true;
+    if (arrival.waiting && !HashWaitingFile(std::move(*arrival.waiting), content->Size())) {
+        return false;
     }
-    if (!HashWaitingFile(content->Size())) return false;
     const Md5Outcome md5 = content->Md5();
     if (md5.stopped) return false;
     values.md5 = md5.hex;
     return true;
 }
 
-// Hashes the file of `size` that waits, if one does. The waiting file is taken out before
-// hashing: the events run meanwhile may start a scan that clears the state.
-bool Matcher::HashWaitingFile(long long size) {
-    std::optional<UnhashedFile>& waiting = state_.unhashedBySize.at(size);
-    if (!waiting) return true;
-    UnhashedFile file = std::move(*waiting);
-    waiting.reset();
+// Hashes the first file of `size`, which waited for a second one. It is out of the state
+// already: the events run meanwhile may start a scan that clears the state.
+bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     // One that changed its size since is no longer the file the scan saw, and gets no MD5. Its
     // stamp from the walk may be old by now: a digest made ahead is checked against a fresh one.
     const std::unique_ptr<FileContent> content = content_.Open(file.path, StampOf(file.path));

@@ -56,7 +56,7 @@ class Matcher {
 
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                      std::unique_ptr<FileReader> opened, CriterionValues& values);
-    bool HashWaitingFile(long long size);
+    bool HashWaitingFile(UnhashedFile file, long long size);
     void PrefetchLookups(const CriterionValues& values, const Text& title) const;
     MatchFlags ComputeFlags(const CriterionValues& values);
     std::optional<Text> CombinedKey(const CriterionValues& values) const;

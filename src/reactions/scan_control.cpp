@@ -6,6 +6,7 @@
 #include "scan/ahead_content_hasher.h"
 #include "scan/digests_ahead.h"
 #include "scan/directory_walker.h"
+#include "scan/read_ahead_walk_host.h"
 #include "scan/track_read_ahead.h"
 #include "tags/read_track_info.h"
 #include "text/text.h"
@@ -21,10 +22,11 @@ TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
 }
 
 // The walk's view of the running program.
-class ScanHost : public WalkHost {
+class ScanHost : public ReadAheadWalkHost {
   public:
     explicit ScanHost(AppContext& app)
-        : app_(app),
+        : ReadAheadWalkHost(readAhead_),
+          app_(app),
           view_(app.form),
           legacyText_(app.state.TagCodePage),
           readAhead_(TagTables{app.state.Id3v1GenreNames, app.state.WmaAttributeNames, legacyText_},
@@ -37,7 +39,7 @@ class ScanHost : public WalkHost {
           matcher_(
               app.state.match, app.state.matchOptions, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
-                  return readAhead_.Take(path, stamp, std::move(opened));
+                  return Take(path, stamp, std::move(opened));
               },
               app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
@@ -48,13 +50,6 @@ class ScanHost : public WalkHost {
                    OpenedFile opened) override {
         matcher_.MatchFile(path, stamp, std::move(opened));
     }
-    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
-    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
-    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
-    void ExpectDirectories(const std::vector<Text>& dirs) override {
-        readAhead_.ExpectDirectories(dirs);
-    }
-    void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
 
   private:
     bool KeepHashing() {

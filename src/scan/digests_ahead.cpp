@@ -45,13 +45,18 @@ std::optional<bool> DigestsAhead::OpenAndHashDue(const Text& path, std::span<uns
 std::vector<DigestsAhead::Due> DigestsAhead::ClaimDue(const Text& path, const FileStamp& stamp) {
     if (!stamp.regular) return {};
     const std::lock_guard lock(mutex_);
-    const auto [first, inserted] = firstOfSize_.try_emplace(stamp.size, Due{path, stamp});
-    if (inserted || first->second.stamp.id == stamp.id) return {};
+    const Due* first = firstOfSize_.Waiting(stamp.size);
+    if (first != nullptr && first->stamp.id == stamp.id) return {};
+    auto arrival = firstOfSize_.Arrive(stamp.size, [&] { return Due{path, stamp}; });
+    if (arrival.firstOfSize) return {};
     std::vector<Due> due;
-    for (const Due& file : {first->second, Due{path, stamp}}) {
+    if (arrival.waiting) due.push_back(std::move(*arrival.waiting));
+    due.push_back(Due{path, stamp});
+    // A file a reader or the walk already took up is not hashed twice.
+    std::erase_if(due, [this](const Due& file) {
         const Record hashing{.state = State::Hashing, .stamp = file.stamp, .hex = {}};
-        if (records_.try_emplace(file.stamp.id, hashing).second) due.push_back(file);
-    }
+        return !records_.try_emplace(file.stamp.id, hashing).second;
+    });
     return due;
 }
 
@@ -86,7 +91,7 @@ void DigestsAhead::Finish(const FileId& id, const Md5Outcome& md5) {
 void DigestsAhead::Note(const Text& path, const FileStamp& stamp) {
     if (!stamp.regular) return;
     const std::lock_guard lock(mutex_);
-    firstOfSize_.try_emplace(stamp.size, Due{path, stamp});
+    firstOfSize_.KeepIfFirst(stamp.size, [&] { return Due{path, stamp}; });
 }
 
 std::optional<Text> DigestsAhead::Find(const FileStamp& stamp) {

@@ -17,6 +17,7 @@
 
 #include "platform/content_hasher.h"
 #include "platform/file_identity.h"
+#include "platform/size_pre_filter.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -75,7 +76,7 @@ class DigestsAhead {
 
     std::mutex mutex_;
     std::condition_variable finished_;
-    std::unordered_map<long long, Due> firstOfSize_;
+    SizePreFilter<Due> firstOfSize_;
     std::unordered_map<FileId, Record, FileIdHash> records_;
     bool walkWaits_ = false;
     long long hashed_ = 0;

@@ -325,7 +325,7 @@ TEST_F(MatcherTest, AScanStartedDuringAHashKeepsItsState) {
     Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
     EXPECT_EQ(state_.groupTable.Count(), 1);
     EXPECT_TRUE(state_.scannedFiles.Empty());
-    EXPECT_TRUE(state_.unhashedBySize.empty());
+    EXPECT_TRUE(state_.unhashedBySize.Empty());
     EXPECT_EQ(state_.SeenMd5s.Size(), 0u);
 }
 
@@ -415,7 +415,7 @@ TEST_F(MatcherTest, ResetLeavesOnlyThePlaceholder) {
     EXPECT_EQ(state_.DuplicateCount, 0);
     EXPECT_EQ(state_.SeenTitles.Size() + state_.ListedTitles.Size(), 0u);
     EXPECT_EQ(state_.SeenSizes.Size() + state_.SeenMd5s.Size(), 0u);
-    EXPECT_TRUE(state_.unhashedBySize.empty());
+    EXPECT_TRUE(state_.unhashedBySize.Empty());
     form_.ClearRows(kMainList);
     Scan({{"/a.mp3", {"X", "", "ab"}}, {"/b.mp3", {"X", "", "ab"}}, {"/c.mp3", {"Y", "", "c"}}});
     EXPECT_EQ(MainRows(), (Rows{{"1", "X", "", "2"}}));

@@ -15,6 +15,7 @@
 #include "reactions/form_match_view.h"
 #include "scan/ahead_content_hasher.h"
 #include "scan/directory_walker.h"
+#include "scan/read_ahead_walk_host.h"
 #include "scan/track_read_ahead.h"
 #include "support/temp_dir.h"
 #include "support/thread_count.h"
@@ -48,16 +49,17 @@ ReadAheadShape OneWhileWarm() {
 // A scan by MD5 wired as the window wires it, its readers hashing ahead or not. `beforeFirst`
 // runs when the walk hands over its first file, once the readers have read (and hashed) every
 // file announced so far.
-class Md5Scan : public WalkHost {
+class Md5Scan : public ReadAheadWalkHost {
   public:
     Md5Scan(const ReadAheadShape& shape, bool ahead, std::function<void()> beforeFirst)
-        : beforeFirst_(std::move(beforeFirst)),
+        : ReadAheadWalkHost(readAhead_),
+          beforeFirst_(std::move(beforeFirst)),
           readAhead_(tables_.View(), kHomeCodePage, shape, {}, ahead ? &digests_ : nullptr, true),
           view_(form_),
           matcher_(
               state_, options_, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
-                  return readAhead_.Take(path, stamp, std::move(opened));
+                  return Take(path, stamp, std::move(opened));
               },
               ahead ? static_cast<ContentHasher&>(aheadHasher_) : files_) {
         ResetScanState(state_);
@@ -75,9 +77,6 @@ class Md5Scan : public WalkHost {
         }
         matcher_.MatchFile(path, stamp, std::move(opened));
     }
-    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
-    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
-    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
 
     // Every group's paths, each with its twin flag, and the count of duplicates.
     Text Outcome() const {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "scan/directory_walker.h"
+#include "scan/read_ahead_walk_host.h"
 #include "support/temp_dir.h"
 #include "support/thread_count.h"
 #include "tags/owned_tag_tables.h"
@@ -202,25 +203,19 @@ TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
 }
 
 // The walk with its announcements feeding the readers, as the scan wires them.
-class ReadingHost : public WalkHost {
+class ReadingHost : public ReadAheadWalkHost {
   public:
     explicit ReadingHost(const TagTables& tables)
-        : readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), IsMusic) {}
+        : ReadAheadWalkHost(readAhead_),
+          readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), IsMusic) {}
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
     bool WantMp3() const override { return true; }
     bool WantWma() const override { return true; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
-        records.emplace_back(path, readAhead_.Take(path, stamp, std::move(opened)).info);
+        records.emplace_back(path, Take(path, stamp, std::move(opened)).info);
     }
-    bool ReadsAtTurn() const override { return readAhead_.ReadsAtTurn(); }
-    bool WantsFilesAhead() const override { return readAhead_.WantsFilesAhead(); }
-    void ExpectFiles(std::vector<Text> paths) override { readAhead_.Expect(std::move(paths)); }
-    void ExpectDirectories(const std::vector<Text>& dirs) override {
-        readAhead_.ExpectDirectories(dirs);
-    }
-    void EnteringDirectory(const Text& dir) override { readAhead_.Entering(dir); }
 
     std::vector<std::pair<Text, TrackInfo>> records;
 
