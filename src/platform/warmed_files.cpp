@@ -26,6 +26,7 @@ bool WarmedFiles::Keep(const Text& dir, const Text& name, int fd) {
     Text path = dir + name;
     if (!byPath_.try_emplace(path, fd).second) return false;
     pathsByDirectory_[dir].push_back(std::move(path));
+    ++counts_.kept;
     return true;
 }
 
@@ -35,6 +36,7 @@ int WarmedFiles::Take(const Text& path) {
     if (found == byPath_.end()) return -1;
     const int fd = found->second;
     byPath_.erase(found);
+    ++counts_.taken;
     return fd;
 }
 
@@ -47,9 +49,15 @@ void WarmedFiles::Done(const Text& dir) {
         if (const auto open = byPath_.find(path); open != byPath_.end()) {
             ::close(open->second);
             byPath_.erase(open);
+            ++counts_.released;
         }
     }
     pathsByDirectory_.erase(kept);
+}
+
+WarmedCounts WarmedFiles::Counts() const {
+    const std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 std::size_t WarmedFilesCapacity() {

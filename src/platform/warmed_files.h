@@ -16,6 +16,14 @@
 
 namespace murvane {
 
+// What became of the descriptors offered: a kept one is taken by a reader or released (closed
+// unread, when its directory is done or the store goes); kept minus both is what is open now.
+struct WarmedCounts {
+    long long kept = 0;
+    long long taken = 0;
+    long long released = 0;
+};
+
 class WarmedFiles {
   public:
     explicit WarmedFiles(std::size_t capacity) : capacity_(capacity) {}
@@ -33,8 +41,11 @@ class WarmedFiles {
     // Closes the files of `dir` that no one took, and refuses those offered later.
     void Done(const Text& dir);
 
+    WarmedCounts Counts() const;
+
   private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    WarmedCounts counts_;
     absl::flat_hash_map<Text, int> byPath_;
     absl::flat_hash_map<Text, std::vector<Text>> pathsByDirectory_;
     absl::flat_hash_set<Text> doneDirectories_;

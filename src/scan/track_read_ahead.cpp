@@ -116,6 +116,7 @@ void TrackReadAhead::Serve(int index) {
                 *dir, wanted_, [this] { return !ending_.load(); },
                 [this, &dir](const Text& name, int fd) { return warmed_.Keep(*dir, name, fd); });
             lock.lock();
+            ++directoriesWarmed_;
         } else {
             ++idleReaders_;
             workAvailable_.wait(lock);
@@ -228,6 +229,7 @@ StampedTrack TrackReadAhead::Take(const Text& path, const std::optional<FileStam
         return ReadNow(path, stamp, std::move(opened));
     }
     if (!AllReadersAtWork()) CountColdRead(read->waitedForDisk);
+    ++readAhead_;
     return std::move(*read);
 }
 
@@ -251,7 +253,13 @@ StampedTrack TrackReadAhead::ReadNow(const Text& path, const std::optional<FileS
     if (!opened.IsOpen() && AllReadersAtWork()) opened = WarmedAsAtTurn(path, stamp);
     StampedTrack read = ReadStampedTrack(path, std::move(opened), tables_, keepFilesOpen_);
     if (!AllReadersAtWork() && shape_.threads > 0) CountColdRead(read.waitedForDisk);
+    ++readAtTurn_;
     return read;
+}
+
+ReadAheadCounts TrackReadAhead::Counts() {
+    const std::lock_guard lock(mutex_);
+    return {readAhead_, readAtTurn_, directoriesWarmed_, warmed_.Counts()};
 }
 
 // The stamp comes from the descriptor now, not from when the warming opened it: a file changed

@@ -54,6 +54,16 @@ struct ReadAheadShape {
     int readersWhileWarm = 0;
 };
 
+// What a read-ahead did, for the tests that watch it work: records taken as a reader read them,
+// records read at their turn on the walk's thread, directories warmed, and the descriptors the
+// warming kept.
+struct ReadAheadCounts {
+    long long readAhead = 0;
+    long long readAtTurn = 0;
+    long long directoriesWarmed = 0;
+    WarmedCounts warmed;
+};
+
 // Every call comes from one thread, the walk's. The readers start when they are first put to
 // work, and are joined when the object goes, whether the walk ended, was stopped or the window
 // was closed.
@@ -100,6 +110,8 @@ class TrackReadAhead {
     // was due, so that a caller can know which records and digests wait ready.
     void WaitForReads();
 
+    ReadAheadCounts Counts();
+
   private:
     enum class JobState { Waiting, Reading, Done };
     struct Job {
@@ -141,9 +153,12 @@ class TrackReadAhead {
 
     const TagTables tables_;
     const Text codePage_;
-    int coldReads_ = 0;   // the walk's thread only
-    Text lastEntered_;    // the same
-    int coldHashes_ = 0;  // in a row, by the readers that only hash; under the lock
+    int coldReads_ = 0;                // the walk's thread only
+    long long readAhead_ = 0;          // the same
+    long long readAtTurn_ = 0;         // the same
+    long long directoriesWarmed_ = 0;  // under the lock
+    Text lastEntered_;                 // the same
+    int coldHashes_ = 0;               // in a row, by the readers that only hash; under the lock
     // The readers with a lower index than this work; the others wait to be put to work. Set
     // under the lock, read without it by the walk's thread.
     std::atomic<int> readersAtWork_ = 0;

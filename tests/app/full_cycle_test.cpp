@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/event_bindings.h"
+#include "support/bounded_wait.h"
 #include "support/temp_dir.h"
 #include "ui/headless/headless_form.h"
 
@@ -40,7 +41,8 @@ class FullCycleTest : public ::testing::Test {
         form_.Click(按钮2);
     }
     void WaitUntilIdle() {
-        while (state_.DisposalBusy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        testing::ExpectEventually([&] { return state_.DisposalBusy == 0; },
+                                  "the disposal worker to end");
     }
     std::vector<Text> Column(Control list, int column) const {
         std::vector<Text> cells;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/event_bindings.h"
+#include "support/bounded_wait.h"
 #include "support/temp_dir.h"
 #include "support/tree_snapshot.h"
 #include "ui/headless/headless_form.h"
@@ -61,7 +62,8 @@ class NothingLostTest : public ::testing::Test {
         WaitUntilIdle();
     }
     void WaitUntilIdle() {
-        while (state_.DisposalBusy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        testing::ExpectEventually([&] { return state_.DisposalBusy == 0; },
+                                  "the disposal worker to end");
     }
     std::vector<int> DetailTicks() const {
         std::vector<int> ticks;

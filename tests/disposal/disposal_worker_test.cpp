@@ -8,6 +8,7 @@
 
 #include "recording_file_operations.h"
 #include "review_fixture.h"
+#include "support/bounded_wait.h"
 #include "support/other_file_system.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
@@ -192,7 +193,7 @@ TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
     };
     ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
     worker.StartDisposalWorker();
-    while (busy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
     EXPECT_EQ(files.Calls(), (std::vector<Text>{"delete /first", "delete /late"}));
     EXPECT_EQ(queue.Size(), 0u);
 }
@@ -211,7 +212,7 @@ TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
     };
     ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
     worker.StartDisposalWorker();
-    while (busy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
     EXPECT_EQ(files.Calls(), std::vector<Text>{"delete /first"});
     EXPECT_EQ(stop, 1) << "the stop the user asked for";
 }

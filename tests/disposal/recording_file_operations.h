@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_operations.h"
+#include "support/bounded_wait.h"
 
 namespace murvane::testing {
 
@@ -42,7 +43,8 @@ class RecordingFileOperations : public FileOperations {
     }
     void WaitForCalls(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return calls_.size() >= count; });
+        EXPECT_TRUE(WaitUntil(changed_, lock, [&] { return calls_.size() >= count; }))
+            << "gave up waiting for " << count << " calls";
     }
     std::vector<Text> Calls() const {
         std::lock_guard lock(mutex_);
@@ -54,7 +56,7 @@ class RecordingFileOperations : public FileOperations {
         std::unique_lock lock(mutex_);
         calls_.push_back(call);
         changed_.notify_all();
-        changed_.wait(lock, [&] { return !held_; });
+        EXPECT_TRUE(WaitUntil(changed_, lock, [&] { return !held_; })) << "held to the end";
         return failing_.contains(path) ? FileResult::Failed(step, EIO) : FileResult::Done();
     }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/event_bindings.h"
+#include "support/bounded_wait.h"
 #include "ui/headless/headless_form.h"
 
 namespace murvane::testing {
@@ -55,7 +56,7 @@ class ReviewWindow {
 
     // Waits until the disposal worker has finished and released the queue.
     void WaitUntilIdle() const {
-        while (state_.DisposalBusy != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ExpectEventually([&] { return state_.DisposalBusy == 0; }, "the disposal worker to end");
     }
 
     PosixFileOperations fileSystem_;

@@ -2,7 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+
+#include "support/open_file_limit.h"
 
 namespace murvane {
 namespace {
@@ -68,6 +74,51 @@ TEST(WarmedFiles, ANoRoomStoreKeepsNothing) {
     EXPECT_FALSE(files.Keep("/music/", "a.mp3", fd));
     EXPECT_TRUE(IsOpen(fd));
     close(fd);
+}
+
+// The warming may keep half of what the process may open beyond 256 spare descriptors, and at
+// most 4,096.
+TEST(WarmedFiles, TheBudgetIsAShareOfTheOpenFileLimit) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct {
+        rlim_t soft;
+        std::size_t budget;
+    } cases[] = {{256, 0}, {512, 0}, {513, 128}, {600, 172}, {1024, 384}, {8704, 4096}};
+    for (const auto& c : cases) {
+        if (limit.rlim_max != RLIM_INFINITY && c.soft > limit.rlim_max) continue;
+        const testing::SoftOpenFileLimit lowered(c.soft);
+        EXPECT_EQ(WarmedFilesCapacity(), c.budget) << "soft limit " << c.soft;
+    }
+}
+
+// Raised towards the hard limit at start, as far as the warming can use: 2 * (4096 + 256). The
+// hard limit cannot be raised again once lowered, so each case runs in a child process.
+TEST(WarmedFiles, TheProgramsRaiseTheSoftLimitAsFarAsTheHardOneAllows) {
+    rlimit now{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &now), 0);
+    const rlim_t hard = now.rlim_max;  // a limit may be lowered, never raised without privilege
+    if (hard < 9000) GTEST_SKIP() << "the hard limit " << hard << " is too low to tell";
+    const struct {
+        rlim_t soft, hard, raised;
+    } cases[] = {
+        {1024, 4096, 4096}, {1024, hard, std::min<rlim_t>(hard, 8704)}, {9000, hard, 9000}};
+    for (const auto& c : cases) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit limit{c.soft, c.hard};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
+            RaiseOpenFileLimit();
+            getrlimit(RLIMIT_NOFILE, &limit);
+            _exit(limit.rlim_cur == c.raised && limit.rlim_max == c.hard ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this process may not set such limits";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "soft " << c.soft << ", hard " << c.hard;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "scan/directory_walker.h"
 #include "scan/read_ahead_walk_host.h"
+#include "support/bounded_wait.h"
+#include "support/open_file_limit.h"
 #include "support/temp_dir.h"
 #include "support/thread_count.h"
 #include "tags/owned_tag_tables.h"
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::ThreadCount;
 using testing::ThreadCountAfterJoins;
+using testing::WaitUntil;
 
 std::vector<Text> TagFiles() {
     std::vector<Text> paths;
@@ -145,19 +148,6 @@ TEST(TrackReadAhead, AFileChangedAfterItsReadIsReadAgainAtItsTurn) {
     }
 }
 
-int OpenDescriptorCount() {
-    return static_cast<int>(
-        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
-
-// The warming holds the files it warmed open until they are read: waits up to 10 s for it.
-bool OpenDescriptorsReach(int count) {
-    for (int i = 0; i < 1000 && OpenDescriptorCount() < count; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return OpenDescriptorCount() == count;
-}
-
 bool IsMusic(const Text& name) {
     return EndsInUpperAscii(name, "MP3") || EndsInUpperAscii(name, "WMA");
 }
@@ -172,21 +162,81 @@ TEST(TrackReadAhead, AFileChangedAfterItsWarmingIsReadAsItIsAtItsTurn) {
             TempDir dir;
             const Text first = dir.Write("a.mp3", Mp3WithTitle("First"));
             const Text second = dir.Write("b.mp3", Mp3WithTitle("Stale"));
-            const int before = OpenDescriptorCount();
             {
                 TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, 8), IsMusic);
                 readAhead.ExpectDirectories({dir.Dir()});
-                ASSERT_TRUE(OpenDescriptorsReach(before + 2)) << c.change;
+                ASSERT_TRUE(WaitUntil([&] { return readAhead.Counts().directoriesWarmed == 1; }))
+                    << c.change;
+                ASSERT_EQ(readAhead.Counts().warmed.kept, 2) << c.change;
                 c.apply(dir, second);
                 readAhead.Expect(announced ? std::vector<Text>{first, second}
                                            : std::vector<Text>{first});
                 EXPECT_EQ(readAhead.Take(first, StampOf(first)).info.title, "First");
                 EXPECT_EQ(readAhead.Take(second, StampOf(second)).info.title, c.title)
                     << c.change << (announced ? ", read ahead" : ", read at its turn");
+                EXPECT_EQ(readAhead.Counts().warmed.taken, 2) << c.change;
             }
-            EXPECT_EQ(OpenDescriptorCount(), before) << c.change;
         }
     }
+}
+
+// The readers read what the walk announces before the walk takes it: a read-ahead that silently
+// stopped reading ahead would still give every record, only slower.
+TEST(TrackReadAhead, AnnouncedFilesAreReadByTheReadersAndOthersAtTheirTurn) {
+    OwnedTagTables tables;
+    std::vector<Text> files = TagFiles();
+    std::erase_if(files, [](const Text& path) { return !IsMusic(path); });
+    TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, files.size()));
+    readAhead.Expect(files);
+    readAhead.WaitForReads();
+    for (const Text& path : files) readAhead.Take(path, StampOf(path));
+    const Text unannounced = files.front();
+    readAhead.Take(unannounced, StampOf(unannounced));
+
+    const ReadAheadCounts counts = readAhead.Counts();
+    EXPECT_EQ(counts.readAhead, static_cast<long long>(files.size()));
+    EXPECT_EQ(counts.readAtTurn, 1);
+}
+
+// Files warmed for a directory the walk has left would stay open to the end of the scan: a
+// directory overtaken while it was warmed kept hundreds.
+TEST(TrackReadAhead, ADirectoryTheWalkLeftGivesUpTheFilesWarmedForIt) {
+    OwnedTagTables tables;
+    TempDir tree;
+    for (const char* name : {"one/a.mp3", "one/b.mp3", "one/c.mp3", "two/d.mp3", "two/e.mp3"}) {
+        fs::create_directories(tree.Path(name).parent_path());
+        tree.Write(name, Mp3WithTitle(name));
+    }
+    const Text one = tree.Dir() + "one/";
+    const Text two = tree.Dir() + "two/";
+    TrackReadAhead readAhead(tables.View(), kHomeCodePage, OnAtOnce(2, 8), IsMusic);
+    readAhead.ExpectDirectories({one, two});
+    ASSERT_TRUE(WaitUntil([&] { return readAhead.Counts().directoriesWarmed == 2; }));
+    ASSERT_EQ(readAhead.Counts().warmed.kept, 5);
+
+    readAhead.Entering(one);
+    readAhead.Take(one + "a.mp3", StampOf(one + "a.mp3"));
+    readAhead.Entering(two);
+    const WarmedCounts warmed = readAhead.Counts().warmed;
+    EXPECT_EQ(warmed.taken, 1);
+    EXPECT_EQ(warmed.released, 2) << "b.mp3 and c.mp3, never read, are closed";
+    EXPECT_EQ(warmed.kept - warmed.taken - warmed.released, 2) << "two/ is still ahead";
+}
+
+// The warming keeps no more files open than the process's limit leaves room for, whatever the
+// directory holds.
+TEST(TrackReadAhead, TheWarmingKeepsFilesWithinTheOpenFileBudget) {
+    OwnedTagTables tables;
+    TempDir tree;
+    for (int i = 0; i < 200; ++i) tree.Write("f" + std::to_string(i) + ".mp3", Mp3WithTitle("x"));
+    std::optional<TrackReadAhead> readAhead;
+    {
+        const testing::SoftOpenFileLimit lowered(600);  // room for (600 - 256) / 2 = 172
+        readAhead.emplace(tables.View(), kHomeCodePage, OnAtOnce(2, 8), IsMusic);
+    }
+    readAhead->ExpectDirectories({tree.Dir()});
+    ASSERT_TRUE(WaitUntil([&] { return readAhead->Counts().directoriesWarmed == 1; }));
+    EXPECT_EQ(readAhead->Counts().warmed.kept, 172);
 }
 
 TEST(TrackReadAhead, ItsReadersEndWithItWhateverIsLeftToRead) {
