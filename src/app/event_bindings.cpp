@@ -25,8 +25,8 @@ void Run(AppContext& app, Control /*control*/, int /*column*/) {
 }
 
 DisposalShared DisposalSharedOf(AppState& state) {
-    return {state.DeleteMode,   state.MoveMode,      state.DisposedCount, state.DisposalStopFlag,
-            state.DisposalBusy, state.disposalQueue, state.moveTarget};
+    return {state.DeleteMode,   state.MoveMode,   state.DisposedCount, state.DisposalStopFlag,
+            state.DisposalBusy, state.ScanNumber, state.disposalQueue, state.moveTarget};
 }
 
 using enum Control;

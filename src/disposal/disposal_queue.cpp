@@ -19,9 +19,11 @@ void DisposalQueue::RemoveHead() {
     if (!requests_.empty()) requests_.pop_front();
 }
 
-void DisposalQueue::Clear() {
+std::size_t DisposalQueue::Clear() {
     std::lock_guard lock(mutex_);
+    const std::size_t dropped = requests_.size();
     requests_.clear();
+    return dropped;
 }
 
 std::size_t DisposalQueue::Size() const {

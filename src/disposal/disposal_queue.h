@@ -8,17 +8,20 @@
 #include <mutex>
 #include <optional>
 
+#include "match/match_state.h"
 #include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
 
 // A path chosen for disposal with what the scan knew of it, so that the worker acts only on the
-// very file the scan saw and deletes only a file with a twin, without reading the scan's state.
+// very file the scan saw and deletes it only while another copy of its key stays, without
+// reading the scan's state.
 struct DisposalRequest {
     Text path;
-    std::optional<FileStamp> scanned;  // none when the current scan did not see the path
-    bool hasTwin = false;
+    std::optional<FileStamp> scanned;  // none when the scan did not see the path
+    int scan = 0;                      // the scan whose list the path was chosen from
+    std::optional<KeptCopy> kept;      // none when the path is the last copy of its key
 };
 
 class DisposalQueue {
@@ -28,7 +31,8 @@ class DisposalQueue {
     bool Append(DisposalRequest request, std::atomic<int>& busy);
     std::optional<DisposalRequest> Head() const;  // a copy of the head
     void RemoveHead();
-    void Clear();
+    // Empties the queue; tells how many requests it dropped.
+    std::size_t Clear();
     std::size_t Size() const;
     // The worker's last step: when the queue is empty, sets `busy` to 0 and answers true.
     bool ReleaseIfEmpty(std::atomic<int>& busy);

@@ -8,9 +8,12 @@ namespace murvane {
 
 enum class Refusal {
     None,
-    OnlyCopy,     // deleting it would lose the first file of its recording
-    FileChanged,  // not the file the scan saw: replaced, rewritten or gone
-    NoTarget,     // move mode without an absolute path of an existing directory
+    OnlyCopy,         // deleting it would lose the last copy of its recording
+    FileChanged,      // not the file the scan saw: replaced or rewritten
+    FileGone,         // nothing is at its path any more
+    NoTarget,         // move mode without an absolute path of an existing directory
+    KeptCopyChanged,  // the copy that was to stay is gone, or is no longer what the scan saw
+    EarlierScan,      // chosen from the lists of a scan that another one has replaced
 };
 
 struct DisposalResult {

@@ -16,6 +16,7 @@ struct DisposalShared {
     std::atomic<int>& DisposedCount;
     std::atomic<int>& DisposalStopFlag;
     std::atomic<int>& DisposalBusy;
+    std::atomic<int>& ScanNumber;  // the scan now on screen; requests of earlier ones are refused
     DisposalQueue& queue;
     DisposalTarget& target;
 };

@@ -3,6 +3,8 @@
 // the next one, so a half-typed path is never a target.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "text/text.h"
@@ -20,9 +22,32 @@ class DisposalTarget {
         confirmed_ = target;
     }
 
+    // While the user chooses a target in the folder picker, a move waits for the choice instead
+    // of failing every file for want of a target.
+    void BeginChoosing() {
+        std::lock_guard lock(mutex_);
+        choosing_ = true;
+    }
+    void EndChoosing() {
+        {
+            std::lock_guard lock(mutex_);
+            choosing_ = false;
+        }
+        chosen_.notify_all();
+    }
+    // Waits while a choice is under way, looking at `stop` now and then: a stop or the window's
+    // end cuts the wait short.
+    template <class Stop>
+    void WaitWhileChoosing(Stop stop) const {
+        std::unique_lock lock(mutex_);
+        while (choosing_ && !stop()) chosen_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+
   private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable chosen_;
     Text confirmed_;
+    bool choosing_ = false;
 };
 
 }  // namespace murvane

@@ -1,9 +1,10 @@
 #include "disposal/disposal_worker.h"
 
 #include <charconv>
+#include <unordered_set>
 
-#include "platform/path.h"
 #include "disposal/move_target.h"
+#include "platform/path.h"
 #include "ui/panes.h"
 
 namespace murvane {
@@ -51,17 +52,25 @@ void DisposalWorker::Shutdown() {
 
 void DisposalWorker::Run() {
     for (;;) {
+        // A path asked for twice in one run (a double press) is dealt with once.
+        std::unordered_set<Text> dealtWith;
+        std::size_t left = 0;
         while (const auto request = shared_.queue.Head()) {
-            Dispose(*request);
+            if (dealtWith.insert(request->path).second) {
+                Dispose(*request);
+                form_.SetPane(kDisposedPane, NumberText(shared_.DisposedCount));
+                Pause(pacing_.afterFile);
+            }
             shared_.queue.RemoveHead();
-            form_.SetPane(kDisposedPane, NumberText(shared_.DisposedCount));
-            Pause(pacing_.afterFile);
             if (shared_.DisposalStopFlag != 0) {
-                shared_.queue.Clear();
+                left = shared_.queue.Clear();
                 break;
             }
         }
-        form_.SetPane(kTaskPane, " 恭喜，全部处理完成！");
+        form_.SetPane(kTaskPane, left == 0
+                                     ? Text(" 恭喜，全部处理完成！")
+                                     : " 已停止，还有 " + NumberText(static_cast<long long>(left)) +
+                                           " 个未处理");
         Pause(pacing_.atEnd);
         // Paths queued during the pause, by requests that saw this run still busy, are taken up
         // as the new run they asked for, unless a stop came meanwhile: the stop holds for them.
@@ -76,22 +85,40 @@ void DisposalWorker::Dispose(const DisposalRequest& request) {
     if (shared_.MoveMode == 1) Conclude(request.path, DisposalAction::Move, Move(request));
 }
 
-// A file that changed since the scan is not the one the user chose: it is left alone.
-bool DisposalWorker::StillAsScanned(const DisposalRequest& request) const {
-    return !request.scanned || StampOf(request.path) == request.scanned;
+// A file that changed since the scan is not the one the user chose: it is left alone. So is a
+// path from the lists of an earlier scan, whose files this scan's rules know nothing of.
+Refusal DisposalWorker::StillAsScanned(const DisposalRequest& request) const {
+    if (request.scan != shared_.ScanNumber || !request.scanned) return Refusal::EarlierScan;
+    const std::optional<FileStamp> now = files_.Stamp(request.path);
+    if (!now) return Refusal::FileGone;
+    return *now == *request.scanned ? Refusal::None : Refusal::FileChanged;
+}
+
+// Checked just before the deletion, as another program may have deleted or rewritten the copy
+// that was to stay at any time since the scan: without it, the copy deleted here is the last.
+bool DisposalWorker::KeptCopyStands(const DisposalRequest& request) const {
+    const std::optional<FileStamp> kept = files_.Stamp(request.kept->path);
+    return kept && *kept == request.kept->stamp && kept->id != request.scanned->id;
 }
 
 DisposalResult DisposalWorker::Delete(const DisposalRequest& request) const {
-    if (!request.hasTwin) return {Refusal::OnlyCopy, {}};
-    if (!StillAsScanned(request)) return {Refusal::FileChanged, {}};
+    if (const Refusal refusal = StillAsScanned(request); refusal != Refusal::None) {
+        return {refusal, {}};
+    }
+    if (!request.kept) return {Refusal::OnlyCopy, {}};
+    if (!KeptCopyStands(request)) return {Refusal::KeptCopyChanged, {}};
     return {Refusal::None, files_.Delete(request.path)};
 }
 
-// A move loses nothing, so it needs no twin; it needs a finished target.
+// A move loses nothing, so it needs no other copy; it needs a finished target.
 DisposalResult DisposalWorker::Move(const DisposalRequest& request) const {
+    shared_.target.WaitWhileChoosing(
+        [this] { return shared_.DisposalStopFlag != 0 || ShuttingDown(); });
     const std::optional<Text> directory = MoveDirectoryOf(shared_.target.Get());
     if (!directory) return {Refusal::NoTarget, {}};
-    if (!StillAsScanned(request)) return {Refusal::FileChanged, {}};
+    if (const Refusal refusal = StillAsScanned(request); refusal != Refusal::None) {
+        return {refusal, {}};
+    }
     return {Refusal::None, MoveFile(files_, request.path, *directory + FileNameOf(request.path))};
 }
 
@@ -103,6 +130,11 @@ void DisposalWorker::Conclude(const Text& path, DisposalAction action,
         form_.SetPane(kFailuresPane, NumberText(PaneNumber(form_.Pane(kFailuresPane)) + 1));
     }
     if (reports_ != nullptr) reports_->Disposed({path, action, result});
+}
+
+bool DisposalWorker::ShuttingDown() const {
+    std::lock_guard lock(pauseMutex_);
+    return shuttingDown_;
 }
 
 void DisposalWorker::Pause(std::chrono::milliseconds duration) {

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/file_operations.h"
 #include "disposal/disposal_report.h"
 #include "disposal/disposal_result.h"
 #include "disposal/disposal_shared.h"
+#include "platform/file_operations.h"
 #include "ui/form.h"
 
 namespace murvane {
@@ -42,10 +42,12 @@ class DisposalWorker {
   private:
     void Run();
     void Dispose(const DisposalRequest& request);
-    bool StillAsScanned(const DisposalRequest& request) const;
+    Refusal StillAsScanned(const DisposalRequest& request) const;
+    bool KeptCopyStands(const DisposalRequest& request) const;
     DisposalResult Delete(const DisposalRequest& request) const;
     DisposalResult Move(const DisposalRequest& request) const;
     void Conclude(const Text& path, DisposalAction action, const DisposalResult& result);
+    bool ShuttingDown() const;
     // Sleeps, unless the program is shutting down.
     void Pause(std::chrono::milliseconds duration);
 
@@ -55,7 +57,7 @@ class DisposalWorker {
     DisposalPacing pacing_;
     DisposalReports* reports_ = nullptr;
     std::thread thread_;
-    std::mutex pauseMutex_;
+    mutable std::mutex pauseMutex_;
     std::condition_variable pauseEnded_;
     bool shuttingDown_ = false;  // guarded by pauseMutex_
 };

@@ -11,6 +11,15 @@ bool HasTwin(const MatchState& state, const Text& path) {
     return scanned != nullptr && scanned->hasTwin;
 }
 
+std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path) {
+    const ScannedFile* scanned = FindScanned(state, path);
+    if (scanned == nullptr || scanned->key == ScannedFile::kNoKey) return std::nullopt;
+    const std::uint32_t kept = state.keys[static_cast<std::size_t>(scanned->key)].kept;
+    const ScannedFile& keptFile = state.scannedFiles.At(kept);
+    if (&keptFile == scanned || !keptFile.stamp) return std::nullopt;
+    return KeptCopy{state.scannedFiles.PathAt(kept), *keptFile.stamp};
+}
+
 void ResetScanState(MatchState& state) {
     state.FilesSeenCount = 0;
     state.DuplicateCount = 0;
@@ -23,6 +32,7 @@ void ResetScanState(MatchState& state) {
     state.ListedTitles.Clear();
     state.listedRows.clear();
     state.firstOfKey.clear();
+    state.keys.clear();
     state.scannedFiles.Clear();
     state.unhashedBySize.Clear();
 }

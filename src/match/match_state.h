@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "match/group_table.h"
 #include "match/scanned_files.h"
@@ -30,6 +31,28 @@ struct UnhashedFile {
     Text path;
     std::optional<FileStamp> stamp;
     CriterionValues values;  // all but the MD5
+    std::size_t record = 0;  // its number in the scanned files
+};
+
+// The first physical file met with a combined key, and the number of that key.
+struct FirstOfKey {
+    FileId id;
+    std::int32_t number = 0;
+};
+
+// The files of one combined key, by their numbers in the scanned files: the first met, and the
+// copy that stays on disk when the others go.
+struct KeyCopies {
+    std::uint32_t first = 0;
+    std::uint32_t kept = 0;
+};
+
+// The copy of a key that stays, as the scan saw it: a deletion of another copy of the key goes
+// ahead only while this file is still on disk as it was.
+struct KeptCopy {
+    Text path;
+    FileStamp stamp;
+    friend bool operator==(const KeptCopy&, const KeptCopy&) = default;
 };
 
 struct MatchState {
@@ -44,8 +67,9 @@ struct MatchState {
     SeenSet ListedTitles;
     // The main-list row written for each key of ListedTitles; one row per listed title.
     absl::flat_hash_map<Text, int> listedRows;
-    // The first file of each combined key (every ticked value together).
-    absl::flat_hash_map<Text, FileId> firstOfKey;
+    // The first file of each combined key (every ticked value together), and the copies of each.
+    absl::flat_hash_map<Text, FirstOfKey> firstOfKey;
+    std::vector<KeyCopies> keys;
     ScannedFiles scannedFiles;
     // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
     SizePreFilter<UnhashedFile> unhashedBySize;
@@ -55,6 +79,9 @@ struct MatchState {
 const ScannedFile* FindScanned(const MatchState& state, const Text& path);
 // False for a path this scan did not see (a list left from an earlier scan).
 bool HasTwin(const MatchState& state, const Text& path);
+// The copy of the path's key that stays on disk, when that is another file; none for a path
+// without a key, for the kept copy itself and for a kept copy the scan could not stamp.
+std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path);
 
 // Zeroes the counters, installs a table holding only the placeholder group, empties the sets.
 void ResetScanState(MatchState& state);

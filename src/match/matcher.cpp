@@ -50,8 +50,8 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     std::optional<Text> key = CombinedKey(values);
     if (key) state_.firstOfKey.prefetch(*key);
     const bool allSeenBefore = ComputeFlags(values).All();
-    const bool hasTwin = HasTwin(std::move(key), stamp);
-    state_.scannedFiles.Add(path, ScannedFile{stamp, info.artist, hasTwin});
+    const KeyJoined joined = JoinKey(std::move(key), stamp, state_.scannedFiles.Size());
+    state_.scannedFiles.Add(path, ScannedFile{stamp, info.artist, joined.hasTwin, joined.key});
     if (allSeenBefore) {
         RecordDuplicate(path, info);
     } else {
@@ -98,7 +98,8 @@ bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     file.values.md5 = md5.hex;
     if (!md5.hex.empty()) state_.SeenMd5s.Add(md5.hex);
     // No earlier file shares its size, so it has no twin; its key marks it the first of its kind.
-    HasTwin(CombinedKey(file.values), file.stamp);
+    state_.scannedFiles.At(file.record).key =
+        JoinKey(CombinedKey(file.values), file.stamp, file.record).key;
     return true;
 }
 
@@ -146,11 +147,19 @@ std::optional<Text> Matcher::CombinedKey(const CriterionValues& values) const {
 }
 
 // The first physical file of a key has no twin; every later one has. A file that could not be
-// identified has none, and founds nothing.
-bool Matcher::HasTwin(std::optional<Text> key, const std::optional<FileStamp>& stamp) {
-    if (!key || !stamp) return false;
-    const auto [first, inserted] = state_.firstOfKey.try_emplace(std::move(*key), stamp->id);
-    return !inserted && first->second != stamp->id;
+// identified has none, and founds nothing. The first file of a key is its kept copy until a
+// rule chooses another.
+Matcher::KeyJoined Matcher::JoinKey(std::optional<Text> key, const std::optional<FileStamp>& stamp,
+                                    std::size_t record) {
+    if (!key || !stamp) return {};
+    const auto number = static_cast<std::int32_t>(state_.keys.size());
+    const auto [first, inserted] =
+        state_.firstOfKey.try_emplace(std::move(*key), FirstOfKey{stamp->id, number});
+    if (inserted) {
+        const auto index = static_cast<std::uint32_t>(record);
+        state_.keys.push_back(KeyCopies{index, index});
+    }
+    return {!inserted && first->second.id != stamp->id, first->second.number};
 }
 
 void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info) {

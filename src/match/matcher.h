@@ -60,7 +60,12 @@ class Matcher {
     void PrefetchLookups(const CriterionValues& values, const Text& title) const;
     MatchFlags ComputeFlags(const CriterionValues& values);
     std::optional<Text> CombinedKey(const CriterionValues& values) const;
-    bool HasTwin(std::optional<Text> key, const std::optional<FileStamp>& stamp);
+    struct KeyJoined {
+        bool hasTwin = false;
+        std::int32_t key = ScannedFile::kNoKey;
+    };
+    KeyJoined JoinKey(std::optional<Text> key, const std::optional<FileStamp>& stamp,
+                      std::size_t record);
     void RecordDuplicate(const Text& path, const TrackInfo& info);
     int ListRowFor(const TrackInfo& info);
 

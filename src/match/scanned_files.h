@@ -7,6 +7,7 @@
 #include <absl/container/flat_hash_map.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -23,15 +24,24 @@ struct ScannedFile {
     // An earlier, physically different file of this scan shares every ticked criterion: the
     // only files that may be chosen automatically, or deleted.
     bool hasTwin = false;
+    // The number of its combined key in MatchState::keys; none when it has no key.
+    std::int32_t key = kNoKey;
+
+    static constexpr std::int32_t kNoKey = -1;
 };
 
 class ScannedFiles {
   public:
-    // A path added again replaces what was recorded of it.
+    // A path added again replaces what was recorded of it. The record's number is the count of
+    // records before it.
     void Add(const Text& path, ScannedFile file);
     // Only on the thread that adds: a lookup brings the index up to date.
     const ScannedFile* Find(const Text& path) const;
+    std::size_t Size() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
+    const Text& PathAt(std::size_t record) const { return records_[record].path; }
+    ScannedFile& At(std::size_t record) { return records_[record].file; }
+    const ScannedFile& At(std::size_t record) const { return records_[record].file; }
     void Clear();
 
   private:

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
+#include "platform/file_identity.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -41,6 +44,9 @@ struct FileResult {
 class FileOperations {
   public:
     virtual ~FileOperations() = default;
+    // What the path leads to now, links followed; none when nothing is there. The disposal
+    // checks a file against what the scan saw through it, just before it acts.
+    virtual std::optional<FileStamp> Stamp(const Text& path) { return StampOf(path); }
     virtual FileResult Delete(const Text& path) = 0;
     // Fails when `to` exists, when `from` is a directory, or when they lie on two file systems.
     virtual FileResult Rename(const Text& from, const Text& to) = 0;

@@ -10,7 +10,9 @@ using enum Control;
 // Writes the picker's answer into the target box; true when a directory was chosen. A cancel
 // writes the empty text, which TargetTextChanged turns back into the placeholder.
 bool PickTarget(AppContext& app) {
+    app.state.moveTarget.BeginChoosing();
     const Text chosen = app.form.PickFolder("请选择目录...");
+    app.state.moveTarget.EndChoosing();
     app.form.SetText(编辑框2, chosen);
     return !chosen.empty();
 }

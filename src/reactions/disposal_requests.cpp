@@ -3,9 +3,10 @@
 #include <set>
 #include <vector>
 
+#include "disposal/disposal_worker.h"
 #include "reactions/disposal_results.h"
 #include "reactions/review_lists.h"
-#include "disposal/disposal_worker.h"
+#include "ui/panes.h"
 
 namespace murvane {
 namespace {
@@ -14,12 +15,12 @@ using enum Control;
 
 // The request carries what the scan knew of the path; the worker checks the file against it.
 // A file already deleted or moved is not asked for again: the attempt could only fail.
-void RequestDisposal(AppContext& app, const Text& path) {
+void RequestDisposal(AppContext& app, const Text& path, int scan) {
     if (AlreadyDisposed(app, path)) return;
-    DisposalRequest request{path, std::nullopt, false};
+    DisposalRequest request{path, std::nullopt, scan, std::nullopt};
     if (const ScannedFile* scanned = FindScanned(app.state.match, path)) {
         request.scanned = scanned->stamp;
-        request.hasTwin = scanned->hasTwin;
+        request.kept = KeptCopyOf(app.state.match, path);
     }
     if (app.state.disposalQueue.Append(std::move(request), app.state.DisposalBusy)) {
         app.disposal.StartDisposalWorker();
@@ -46,8 +47,18 @@ void QueueSurplusCopies(AppContext& app, int row) {
     if (position == 0) return;
     const std::vector<Text>& paths = match.groupTable.At(position).paths;
     for (std::size_t i = 1; i < paths.size(); ++i) {
-        if (HasTwin(match, paths[i])) RequestDisposal(app, paths[i]);
+        if (HasTwin(match, paths[i])) RequestDisposal(app, paths[i], app.state.ScanNumber);
     }
+}
+
+// With neither option ticked the worker would only count every file as untouched: the user is
+// told so before anything is queued.
+bool HasDisposalMode(AppContext& app) {
+    if (app.state.DeleteMode == 1 || app.state.MoveMode == 1) return true;
+    app.form.ShowMessage("没有处理任何文件：请先勾选“删除重复文件”或“移到”。", " 提示...",
+                         MessageKind::OkError);
+    app.form.SetPane(kTaskPane, " 没有处理：未选择删除或移到");
+    return false;
 }
 
 bool ConfirmDeletion(AppContext& app) {
@@ -61,10 +72,10 @@ bool ConfirmDeletion(AppContext& app) {
 void ProcessTicked(AppContext& app) {
     Form& form = app.form;
     const int rows = form.RowCount(超级列表框_辅);
-    if (rows < 2) return;
+    if (rows < 2 || !HasDisposalMode(app)) return;
     for (int row = 0; row < rows; ++row) {
         if (form.RowTick(超级列表框_辅, row) == 1)
-            RequestDisposal(app, form.Cell(超级列表框_辅, row, 3));
+            RequestDisposal(app, form.Cell(超级列表框_辅, row, 3), app.state.detailListScan);
     }
 }
 
@@ -76,6 +87,7 @@ void ProcessAll(AppContext& app) {
         app.state.DisposalStopFlag = 1;
         return;
     }
+    if (!HasDisposalMode(app)) return;
     app.state.DisposalStopFlag = 0;
     form.SetCaption(按钮_处理全部, "停止处理");
 

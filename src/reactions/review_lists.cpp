@@ -42,6 +42,7 @@ void ShowGroupFiles(AppContext& app) {
     Form& form = app.form;
     if (form.RowCount(kMainList) == 0) return;
     form.ClearRows(kDetailList);
+    app.state.detailListScan = app.state.ScanNumber;
     const Text key = form.Cell(kMainList, form.FirstSelectedRow(kMainList), 1);
     const MatchState& match = app.state.match;
     for (int position : match.groupTable.AllWithTitle(key)) {

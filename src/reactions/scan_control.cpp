@@ -88,6 +88,7 @@ void StartScan(AppContext& app) {
     app.state.matchOptions = MatchOptions{};
     ResetScanState(app.state.match);
     app.state.DisposedCount = 0;
+    ++app.state.ScanNumber;
     app.state.disposalOutcomes.clear();
     app.state.matchOptions = SnapshotOptions(form);
 

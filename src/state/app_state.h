@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "match/match_options.h"
-#include "match/match_state.h"
-#include "platform/tag_code_page.h"
 #include "disposal/disposal_outcome.h"
 #include "disposal/disposal_queue.h"
 #include "disposal/disposal_target.h"
+#include "match/match_options.h"
+#include "match/match_state.h"
+#include "platform/tag_code_page.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -38,6 +38,9 @@ class AppState {
     DisposalTarget moveTarget;
     std::atomic<int> DisposalStopFlag{0};
     std::atomic<int> DisposalBusy{0};
+    // Counts the scans started; the detail list remembers the scan it was filled from.
+    std::atomic<int> ScanNumber{0};
+    int detailListScan = 0;
     // By path, since the current scan started; UI thread only.
     std::unordered_map<Text, DisposalOutcome> disposalOutcomes;
 };

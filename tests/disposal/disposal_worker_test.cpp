@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "recording_file_operations.h"
@@ -37,6 +38,7 @@ void QueueIn(testing::ReviewWindow& window, const std::vector<Text>& paths) {
         window.form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
         window.AddScanned(path, row > 0);
     }
+    window.state_.detailListScan = window.state_.ScanNumber;  // as if the list were filled now
     window.form_.Click(按钮_处理一项);
     window.WaitUntilIdle();
 }
@@ -66,7 +68,7 @@ TEST_F(DisposalWorkerTest, DeletesAndCountsAMissingFileAsOneFailure) {
 TEST_F(DisposalWorkerTest, ANameThatIsNotUtf8IsDisposedOfLikeAnyOther) {
     const Text latin1 = tree_.Write("caf\xE9.mp3", "x");
     const Text target = tree_.MakeDir("target") + "/";
-    QueueThroughTheDetailList({"/kept", latin1});
+    QueueThroughTheDetailList({tree_.Write("kept.mp3", "k"), latin1});
     EXPECT_FALSE(std::filesystem::exists(latin1));
 
     const Text other = tree_.Write("na\xEFve.mp3", "y");
@@ -84,8 +86,8 @@ TEST_F(DisposalWorkerTest, TheFailureCountGrowsAcrossScansAndTheSuccessCountRest
     form_.Click(按钮2);  // a new scan
     EXPECT_EQ(state_.DisposedCount, 0);
     const Text doomed = tree_.Write("b.mp3");
-    QueueThroughTheDetailList({"/first", doomed, doomed});
-    EXPECT_EQ(form_.Pane(18), "42") << "the same path twice: the second attempt fails";
+    QueueThroughTheDetailList({tree_.Write("first.mp3", "f"), doomed, doomed});
+    EXPECT_EQ(form_.Pane(18), "41") << "the same path twice in one run is dealt with once";
     EXPECT_EQ(form_.Pane(14), "1");
 }
 
@@ -159,12 +161,16 @@ TEST(DisposalWorker, AMoveToAnotherFileSystemLeavesOneFile) {
     EXPECT_EQ(window.state_.DisposedCount, 1);
 }
 
-TEST_F(DisposalWorkerTest, WithNeitherModeNothingChangesButThePanes) {
+// Nothing is queued, and the user is told why rather than shown a run that did nothing.
+TEST_F(DisposalWorkerTest, WithNeitherModeNothingIsQueuedAndTheUserIsToldWhy) {
     const Text file = tree_.Write("a.mp3");
     form_.Click(选择框_自动删除);
+    form_.QueueAnswer(MessageAnswer::Ok);
     QueueThroughTheDetailList({"/kept", file});
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(form_.Pane(14), "0");
+    ASSERT_FALSE(form_.Messages().empty());
+    EXPECT_EQ(form_.Messages().back().text, "没有处理任何文件：请先勾选“删除重复文件”或“移到”。");
+    EXPECT_EQ(form_.Pane(2), " 没有处理：未选择删除或移到");
     EXPECT_EQ(form_.Pane(18), "");
 }
 
@@ -179,19 +185,25 @@ class FinishingHookForm : public HeadlessForm {
     }
 };
 
+// A request of scan 1 for a copy whose kept copy is "/kept", both as the fake file system shows
+// them.
+DisposalRequest CopyOf(testing::RecordingFileOperations& files, const Text& path) {
+    return {path, files.Stamp(path), 1, KeptCopy{"/kept", *files.Stamp("/kept")}};
+}
+
 TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
-    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0};
+    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
     DisposalQueue queue;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
     DisposalTarget target;
-    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue, target}, form, files,
-                          DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
+    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, scan, queue, target}, form,
+                          files, DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
-        EXPECT_FALSE(queue.Append({"/late", std::nullopt, true}, busy))
+        EXPECT_FALSE(queue.Append(CopyOf(files, "/late"), busy))
             << "the finishing worker still counts as busy";
     };
-    ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
+    ASSERT_TRUE(queue.Append(CopyOf(files, "/first"), busy));
     worker.StartDisposalWorker();
     ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
     EXPECT_EQ(files.Calls(), (std::vector<Text>{"delete /first", "delete /late"}));
@@ -199,18 +211,18 @@ TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
 }
 
 TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
-    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0};
+    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
     DisposalQueue queue;
     DisposalTarget target;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
-    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, queue, target}, form, files,
-                          DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
+    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, scan, queue, target}, form,
+                          files, DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
-        queue.Append({"/late", std::nullopt, true}, busy);
+        queue.Append(CopyOf(files, "/late"), busy);
         stop = 1;
     };
-    ASSERT_TRUE(queue.Append({"/first", std::nullopt, true}, busy));
+    ASSERT_TRUE(queue.Append(CopyOf(files, "/first"), busy));
     worker.StartDisposalWorker();
     ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
     EXPECT_EQ(files.Calls(), std::vector<Text>{"delete /first"});
@@ -220,15 +232,17 @@ TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
 TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {
     testing::RecordingFileOperations files;
     testing::ReviewWindow window(files);
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
         window.form_.AppendRow(超级列表框_辅);
         window.form_.SetCell(超级列表框_辅, row, 3, "/p" + std::to_string(row));
-        window.form_.SetRowTick(超级列表框_辅, row, 1);
-        window.AddScanned("/p" + std::to_string(row), true);
+        window.form_.SetRowTick(超级列表框_辅, row, row == 0 ? 0 : 1);
+        window.AddScanned("/p" + std::to_string(row), row > 0);
     }
     for (int press = 0; press < 50; ++press) window.form_.Click(按钮_处理一项);
     window.WaitUntilIdle();
-    EXPECT_EQ(files.Calls().size(), 150u);
+    const std::vector<Text> calls = files.Calls();
+    EXPECT_EQ(std::set<Text>(calls.begin(), calls.end()),
+              (std::set<Text>{"delete /p1", "delete /p2", "delete /p3"}));
 }
 
 TEST(DisposalWorker, ClosingTheWindowStopsAndWaitsForTheWorker) {

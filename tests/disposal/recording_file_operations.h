@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -15,6 +16,16 @@ namespace murvane::testing {
 
 class RecordingFileOperations : public FileOperations {
   public:
+    // Every path leads to a file of its own, unchanged, until the test says it is gone.
+    std::optional<FileStamp> Stamp(const Text& path) override {
+        std::lock_guard lock(mutex_);
+        if (gone_.contains(path)) return std::nullopt;
+        return FileStamp{{1, static_cast<ino_t>(std::hash<Text>{}(path))}, 1, 0, true};
+    }
+    void Gone(const Text& path) {
+        std::lock_guard lock(mutex_);
+        gone_.insert(path);
+    }
     FileResult Delete(const Text& path) override {
         return Record("delete " + path, path, FileStep::Delete);
     }
@@ -61,6 +72,7 @@ class RecordingFileOperations : public FileOperations {
     }
 
     mutable std::mutex mutex_;
+    std::set<Text> gone_;
     std::condition_variable changed_;
     std::vector<Text> calls_;
     std::set<Text> failing_;

@@ -16,7 +16,7 @@ class ReviewWindow {
   public:
     ReviewWindow() : ReviewWindow(fileSystem_) {}
     explicit ReviewWindow(FileOperations& files)
-        : bindings_(state_, form_, files, DisposalPacing{{}, {}, {}}) {
+        : files_(files), bindings_(state_, form_, files, DisposalPacing{{}, {}, {}}) {
         form_.RaiseCreated();
         ResetScanState(state_.match);
     }
@@ -26,9 +26,16 @@ class ReviewWindow {
         for (std::size_t i = 0; i < paths.size(); ++i) AddScanned(paths[i], i > 0, artist);
         state_.match.groupTable.Append(DuplicateGroup{std::move(paths), title, artist, {}, {}});
     }
-    // What the scan saw of the path: the file as it is now.
+    // What the scan saw of the path: the file as it is now. A file without a twin founds a key
+    // and is its kept copy; one with a twin is a copy of the key founded last. A scan sees each
+    // path once: a path shown in a second group keeps what was recorded of it.
     void AddScanned(const Text& path, bool hasTwin, const Text& artist = "") {
-        state_.match.scannedFiles.Add(path, ScannedFile{StampOf(path), artist, hasTwin});
+        MatchState& match = state_.match;
+        if (match.scannedFiles.Find(path) != nullptr) return;
+        const auto record = static_cast<std::uint32_t>(match.scannedFiles.Size());
+        if (!hasTwin || match.keys.empty()) match.keys.push_back(KeyCopies{record, record});
+        const auto key = static_cast<std::int32_t>(match.keys.size() - 1);
+        match.scannedFiles.Add(path, ScannedFile{files_.Stamp(path), artist, hasTwin, key});
     }
     void AddMainRow(const Text& title) {
         const int row = form_.AppendRow(Control::超级列表框_主);
@@ -60,6 +67,7 @@ class ReviewWindow {
     }
 
     PosixFileOperations fileSystem_;
+    FileOperations& files_;
     AppState state_;
     HeadlessForm form_;
     EventBindings bindings_;

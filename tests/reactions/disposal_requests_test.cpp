@@ -129,7 +129,9 @@ TEST_F(DisposalRequestsTest, AStopPressDropsWhatIsLeftAfterTheFileInHand) {
     EXPECT_EQ(Done(), Calls{"delete /a2"});
     EXPECT_EQ(form_.Caption(按钮_处理全部), "自动处理全部");
     EXPECT_EQ(state_.disposalQueue.Size(), 0u);
-    EXPECT_EQ(form_.Pane(2), " 恭喜，全部处理完成！");
+    // What was left behind the file in hand is said, not a run completed.
+    EXPECT_TRUE(form_.Pane(2).starts_with(" 已停止，还有 ") && form_.Pane(2).ends_with(" 个未处理"))
+        << form_.Pane(2);
 }
 
 TEST_F(DisposalRequestsTest, AStopPressAlsoStopsARunOfTheProcessButton) {

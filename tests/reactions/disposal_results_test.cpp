@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "reactions/disposal_reason.h"
 #include "disposal/review_fixture.h"
+#include "reactions/disposal_reason.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
 
