@@ -218,8 +218,7 @@ FileResult PosixFileOperations::CopyViaTemporary(int source, const struct stat& 
 
 // The last resort leaves a partial file under the final name only if the process ends during
 // the copy; any failure removes it.
-FileResult PosixFileOperations::CopyExclusive(int source, const struct stat& info,
-                                              const Text& to) {
+FileResult PosixFileOperations::CopyExclusive(int source, const struct stat& info, const Text& to) {
     if (lseek(source, 0, SEEK_SET) != 0) return FileResult::Failed(FileStep::CopyRead, errno);
     int target = -1;
     const int error = Attempt(FileStep::CopyExclusive, [&] {

@@ -9,11 +9,11 @@ namespace murvane {
 namespace {
 
 // Not all of these have a name in every version of <linux/magic.h>; the numbers are stable.
-constexpr long kMsdosMagic = 0x4d44;       // msdos and vfat
-constexpr long kExfatMagic = 0x2011BAB0;   // the kernel's exfat
-constexpr long kNtfsMagic = 0x5346544e;    // the old kernel ntfs
-constexpr long kNtfs3Magic = 0x7366746e;   // ntfs3
-constexpr long kFuseMagic = 0x65735546;    // fuse and fuseblk: any backend
+constexpr long kMsdosMagic = 0x4d44;      // msdos and vfat
+constexpr long kExfatMagic = 0x2011BAB0;  // the kernel's exfat
+constexpr long kNtfsMagic = 0x5346544e;   // the old kernel ntfs
+constexpr long kNtfs3Magic = 0x7366746e;  // ntfs3
+constexpr long kFuseMagic = 0x65735546;   // fuse and fuseblk: any backend
 constexpr long kOverlayMagic = 0x794c7630;
 
 constexpr std::array kWithoutUnixAttributes = {kMsdosMagic, kExfatMagic, kNtfsMagic, kNtfs3Magic,
