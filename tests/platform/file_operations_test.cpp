@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "change_clock.h"
@@ -326,9 +328,11 @@ TEST_F(FileOperationsTest, ASourceChangedDuringTheCopyFailsTheCopyAndTheMove) {
     const struct {
         const char* what;
         std::function<void()> change;
-        std::optional<std::string> sourceAfter;
+        std::map<std::string, std::optional<std::string>> after;  // none: gone
     } cases[] = {
-        {"appended to", [&] { std::ofstream(source_, std::ios::app) << "more"; }, old + "more"},
+        {"appended to",
+         [&] { std::ofstream(source_, std::ios::app) << "more"; },
+         {{"music/song.mp3", old + "more"}}},
         {"retagged in place with its time put back",
          [&] {
              PassTheChangeClock(tree_, StampOf(source_)->changedNs);
@@ -343,15 +347,24 @@ TEST_F(FileOperationsTest, ASourceChangedDuringTheCopyFailsTheCopyAndTheMove) {
              const struct timespec times[2] = {info.st_atim, info.st_mtim};
              utimensat(AT_FDCWD, source_.c_str(), times, 0);
          },
-         "TAG" + old.substr(3)},
+         {{"music/song.mp3", "TAG" + old.substr(3)}}},
         {"replaced under its name",
          [&] { std::filesystem::rename(tree_.Write("music/new.mp3", "new song"), source_); },
-         "new song"},
-        {"removed", [&] { std::filesystem::remove(source_); }, std::nullopt},
+         {{"music/song.mp3", "new song"}}},
+        {"removed", [&] { std::filesystem::remove(source_); }, {{"music/song.mp3", std::nullopt}}},
+        // The file copied is untouched, but its path now leads to another one, which the move
+        // would delete in its stead.
+        {"moved away with its folder, another in its place",
+         [&] {
+             std::filesystem::rename(tree_.Path("music"), tree_.Path("music-old"));
+             tree_.Write("music/song.mp3", "new song");
+         },
+         {{"music/song.mp3", "new song"}, {"music-old/", ""}, {"music-old/song.mp3", old}}},
     };
     for (const bool move : {false, true}) {
         for (const CopyKind kind : kCopyKinds) {
             for (const auto& c : cases) {
+                std::filesystem::remove_all(tree_.Path("music-old"));
                 tree_.Write("music/song.mp3", old);
                 chmod(source_.c_str(), 0640);
                 // The change comes between two reads of the copy.
@@ -367,8 +380,12 @@ TEST_F(FileOperationsTest, ASourceChangedDuringTheCopyFailsTheCopyAndTheMove) {
                 EXPECT_EQ(result, FileResult::SourceChanged()) << c.what;
                 EXPECT_TRUE(result.IsSourceChanged());
                 TreeSnapshot expected = before_;
-                expected.erase("music/song.mp3");
-                if (c.sourceAfter) expected["music/song.mp3"] = *c.sourceAfter;
+                for (const auto& [path, bytes] : c.after) {
+                    if (bytes)
+                        expected[path] = *bytes;
+                    else
+                        expected.erase(path);
+                }
                 EXPECT_EQ(SnapshotOf(tree_.Path()), expected)
                     << c.what << (move ? ", moved" : ", copied") << " " << static_cast<int>(kind);
             }
