@@ -73,12 +73,6 @@ int AttributesOf(const Text& path, const Text& name, FileId* id) {
     return 0;
 }
 
-std::optional<FileId> IdentityOf(const Text& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileId{info.st_dev, info.st_ino};
-}
-
 std::optional<DirectoryEntry> DirectorySearch::Start(const Text& directory, int filter,
                                                      std::optional<dev_t> device) {
     Close();

@@ -32,9 +32,6 @@ inline constexpr int kAnyEntry = kReadOnly | kHidden | kSystem | kDirectory | kA
 // receives the identity of what the path leads to.
 int AttributesOf(const Text& path, const Text& name, FileId* id = nullptr);
 
-// The identity of the directory or file at path, following links; none when it cannot be seen.
-std::optional<FileId> IdentityOf(const Text& path);
-
 struct DirectoryEntry {
     Text name;  // the bare name as the file system stores it
     int attributes = 0;

@@ -1,6 +1,14 @@
 #include "platform/file_identity.h"
 
 namespace murvane {
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    return static_cast<std::int64_t>(time.tv_sec) * kNsPerSecond + time.tv_nsec;
+}
+
+}  // namespace
 
 std::optional<FileStamp> StampOf(const Text& path) {
     struct stat info {};
@@ -9,11 +17,24 @@ std::optional<FileStamp> StampOf(const Text& path) {
 }
 
 FileStamp StampOf(const struct stat& info) {
-    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-    return FileStamp{
-        FileId{info.st_dev, info.st_ino}, static_cast<long long>(info.st_size),
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond + info.st_mtim.tv_nsec,
-        S_ISREG(info.st_mode)};
+    return FileStamp{FileId{info.st_dev, info.st_ino}, static_cast<long long>(info.st_size),
+                     Nanoseconds(info.st_mtim), S_ISREG(info.st_mode), Nanoseconds(info.st_ctim)};
+}
+
+bool IsSymbolicLink(const Text& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<FileId> IdentityOf(const Text& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileId{info.st_dev, info.st_ino};
+}
+
+bool SameFile(const Text& first, const Text& second) {
+    const std::optional<FileId> one = IdentityOf(first);
+    return one && one == IdentityOf(second);
 }
 
 }  // namespace murvane

@@ -31,13 +31,15 @@ struct FileIdHash {
     }
 };
 
-// A file's identity with its size and modification time: a file replaced or rewritten under the
-// same path no longer matches.
+// A file's identity with its size, modification and change time: a file replaced or rewritten
+// under the same path no longer matches, not even one retagged in place to the same size with its
+// modification time put back, since no one can set the change time.
 struct FileStamp {
     FileId id;
     long long size = 0;
     std::int64_t modifiedNs = 0;
     bool regular = false;
+    std::int64_t changedNs = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -46,5 +48,15 @@ std::optional<FileStamp> StampOf(const Text& path);
 
 // The stamp that a stat or fstat gave.
 FileStamp StampOf(const struct stat& info);
+
+// Whether the path itself is a symbolic link (not followed); false when it cannot be examined.
+bool IsSymbolicLink(const Text& path);
+
+// The identity of the directory or file at path, following links; none when it cannot be seen.
+std::optional<FileId> IdentityOf(const Text& path);
+
+// Whether both paths lead to one physical file (through links, hard links or bind mounts); false
+// when either cannot be examined.
+bool SameFile(const Text& first, const Text& second);
 
 }  // namespace murvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/copy_temporary.h"
+#include "platform/file_system_type.h"
 #include "platform/path.h"
 
 namespace murvane {
@@ -44,6 +46,18 @@ bool IsDirectory(const Text& path) {
 // have them but not this kind of file.
 bool RefusesUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR;
+}
+
+// The answers of file systems that cannot give a finished file a second name: neither a
+// no-replace rename nor a hard link.
+bool RefusesNaming(const FileResult& named) {
+    return named.step == FileStep::RenameLink &&
+           (named.error == EPERM || named.error == ENOSYS || named.error == EOPNOTSUPP);
+}
+
+// The answers of a file system that cannot hold a mode or a time.
+bool CannotHold(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 class FileCloser {
@@ -103,6 +117,10 @@ FileResult PosixFileOperations::RenameNoReplace(const Text& from, const Text& to
     return FileResult::Failed(FileStep::RenameUnlink, error);
 }
 
+std::time_t PosixFileOperations::RealTime() {
+    return std::time(nullptr);
+}
+
 FileResult PosixFileOperations::Copy(const Text& from, const Text& to) {
     int source = -1;
     int error = Attempt(FileStep::CopyOpen, [&] {
@@ -119,11 +137,23 @@ FileResult PosixFileOperations::Copy(const Text& from, const Text& to) {
     });
     if (error != 0) return FileResult::Failed(FileStep::CopyOpen, error);
 
+    FileResult result = CopyNamed(source, info, to);
+    if (!result.Ok()) return result;
+    // The move deletes the source next: the name of the copy must be on disk by then, and the
+    // copy must hold what the source holds, not what it held before someone wrote to it.
+    result = SyncDirectoryOf(to);
+    if (result.Ok()) result = CheckUnchanged(source, from, StampOf(info));
+    if (!result.Ok()) unlink(to.c_str());
+    return result;
+}
+
+// A complete copy under the name `to`, made the safest way the target file system allows.
+FileResult PosixFileOperations::CopyNamed(int source, const struct stat& info, const Text& to) {
     const FileResult unnamed = CopyUnnamed(source, info, to);
-    if (unnamed.step == FileStep::CopyCreate && RefusesUnnamedFiles(unnamed.error)) {
-        return CopyViaTemporary(source, info, to);
+    if (unnamed.step != FileStep::CopyCreate || !RefusesUnnamedFiles(unnamed.error)) {
+        return unnamed;
     }
-    return unnamed;
+    return CopyViaTemporary(source, info, to);
 }
 
 // The copy has no name until it is complete, so that neither a failure nor the end of the
@@ -156,10 +186,12 @@ FileResult PosixFileOperations::NameUnnamed(int target, const Text& to) {
 }
 
 // For file systems without unnamed files: a named temporary file beside `to`, removed on any
-// failure.
+// failure. Where the file system cannot name it either (no no-replace rename, no hard link: FUSE
+// drivers of FAT and exFAT), the final name is made exclusively and filled in place.
 FileResult PosixFileOperations::CopyViaTemporary(int source, const struct stat& info,
                                                  const Text& to) {
-    Text temporary = DirectoryOf(to) + kPathSeparator + ".murvane-copy-XXXXXX";
+    RemoveStaleCopyTemporaries(DirectoryOf(to), now_());
+    Text temporary = CopyTemporaryPattern(DirectoryOf(to));
     int target = -1;
     int error = Attempt(FileStep::CopyTemporary, [&] {
         target = mkostemp(temporary.data(), O_CLOEXEC);
@@ -170,27 +202,56 @@ FileResult PosixFileOperations::CopyViaTemporary(int source, const struct stat& 
     FileResult result = Fill(source, info, target);
     if (result.Ok() && !targetCloser.CloseNow())
         result = FileResult::Failed(FileStep::CopySync, errno);
+    bool namingRefused = false;
     if (result.Ok()) {
         error = Attempt(FileStep::CopyName, [&] {
             const FileResult named = RenameNoReplace(temporary, to);
+            namingRefused = RefusesNaming(named);
             errno = named.error;
             return named.Ok();
         });
         if (error != 0) result = FileResult::Failed(FileStep::CopyName, error);
     }
     if (!result.Ok()) unlink(temporary.c_str());
+    return namingRefused ? CopyExclusive(source, info, to) : result;
+}
+
+// The last resort leaves a partial file under the final name only if the process ends during
+// the copy; any failure removes it.
+FileResult PosixFileOperations::CopyExclusive(int source, const struct stat& info, const Text& to) {
+    if (lseek(source, 0, SEEK_SET) != 0) return FileResult::Failed(FileStep::CopyRead, errno);
+    int target = -1;
+    const int error = Attempt(FileStep::CopyExclusive, [&] {
+        target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return target >= 0;
+    });
+    if (error != 0) return FileResult::Failed(FileStep::CopyExclusive, error);
+    FileCloser targetCloser(target);
+    FileResult result = Fill(source, info, target);
+    if (result.Ok() && !targetCloser.CloseNow())
+        result = FileResult::Failed(FileStep::CopySync, errno);
+    if (!result.Ok()) unlink(to.c_str());
     return result;
 }
 
 FileResult PosixFileOperations::Fill(int source, const struct stat& info, int target) {
     if (const FileResult copied = CopyBytes(source, target); !copied.Ok()) return copied;
-    int error = Attempt(FileStep::CopyAttributes, [&] {
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        return fchmod(target, info.st_mode & 07777) == 0 && futimens(target, times) == 0;
-    });
-    if (error != 0) return FileResult::Failed(FileStep::CopyAttributes, error);
-    error = Attempt(FileStep::CopySync, [&] { return fsync(target) == 0; });
+    if (const FileResult set = SetAttributes(target, info); !set.Ok()) return set;
+    const int error = Attempt(FileStep::CopySync, [&] { return fsync(target) == 0; });
     return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopySync, error);
+}
+
+// The mode and times of the source. A file system without Unix attributes refuses some of them
+// by nature; anywhere else a refusal is a fault worth failing for.
+FileResult PosixFileOperations::SetAttributes(int target, const struct stat& info) {
+    const bool bare = HoldsNoUnixAttributes(FileSystemTypeOf(target).value_or(0));
+    const auto held = [bare](bool done) { return done || (bare && CannotHold(errno)); };
+    const int error = Attempt(FileStep::CopyAttributes, [&] {
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        return held(fchmod(target, info.st_mode & 07777) == 0) &&
+               held(futimens(target, times) == 0);
+    });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopyAttributes, error);
 }
 
 FileResult PosixFileOperations::CopyBytes(int from, int to) {
@@ -209,6 +270,30 @@ FileResult PosixFileOperations::CopyBytes(int from, int to) {
                         [&] { return WriteAll(to, buffer.data(), static_cast<std::size_t>(got)); });
         if (error != 0) return FileResult::Failed(FileStep::CopyWrite, error);
     }
+}
+
+// Directories that cannot be synced (EINVAL) keep their entries by other means.
+FileResult PosixFileOperations::SyncDirectoryOf(const Text& to) {
+    const int error = Attempt(FileStep::CopySyncDirectory, [&] {
+        const int directory = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) return false;
+        FileCloser closer(directory);
+        return fsync(directory) == 0 || errno == EINVAL;
+    });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopySyncDirectory, error);
+}
+
+// By the descriptor: the bytes copied are still the file's. By the path: the path still leads to
+// that file, so that the deletion that follows removes the file copied and no other.
+FileResult PosixFileOperations::CheckUnchanged(int source, const Text& from,
+                                               const FileStamp& before) {
+    const int error = Attempt(FileStep::CopyCheck, [&] {
+        struct stat now {};
+        if (fstat(source, &now) != 0) return false;
+        errno = FileResult::SourceChanged().error;
+        return StampOf(now) == before && StampOf(from) == before;
+    });
+    return error == 0 ? FileResult::Done() : FileResult::Failed(FileStep::CopyCheck, error);
 }
 
 FileResult MoveFile(FileOperations& files, const Text& from, const Text& to) {

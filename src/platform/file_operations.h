@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <ctime>
 #include <optional>
 
 #include "platform/file_identity.h"
@@ -22,12 +24,15 @@ enum class FileStep {
     CopyOpen,       // opening and inspecting the source
     CopyCreate,     // the unnamed file in the target directory
     CopyTemporary,  // a named temporary file, where the file system refuses unnamed ones
+    CopyExclusive,  // the final name made at once, where no finished file can be given a name
     CopyRead,
     CopyWrite,
     CopyAttributes,  // permission bits and times
     CopySync,
     CopyName,
-    MoveUndo,  // removing a move's copy again when its source cannot be deleted
+    CopySyncDirectory,  // the target directory, so that the new name outlives a power cut
+    CopyCheck,          // the source, once the copy is whole, against how it was when it began
+    MoveUndo,           // removing a move's copy again when its source cannot be deleted
 };
 
 // What an operation did: nothing failed, or the step that failed with its errno.
@@ -37,7 +42,11 @@ struct FileResult {
 
     static FileResult Done() { return {}; }
     static FileResult Failed(FileStep step, int error) { return {step, error}; }
+    // The source was written to, replaced or removed while it was copied: the copy is gone
+    // again and the source is as that change left it.
+    static FileResult SourceChanged() { return {FileStep::CopyCheck, ESTALE}; }
     bool Ok() const { return error == 0; }
+    bool IsSourceChanged() const { return step == FileStep::CopyCheck; }
     bool operator==(const FileResult&) const = default;
 };
 
@@ -51,7 +60,10 @@ class FileOperations {
     // Fails when `to` exists, when `from` is a directory, or when they lie on two file systems.
     virtual FileResult Rename(const Text& from, const Text& to) = 0;
     // Writes the whole file, with its permission bits and times, where no name can see it, and
-    // names it `to` only when every byte is on disk; fails when `to` exists.
+    // names it `to` only when every byte is on disk; fails when `to` exists. When the named copy
+    // and its directory entry are on disk, the source must still be the file it was when the
+    // copy began (same stamp, by its descriptor and by its path), else the copy is removed and
+    // the result is SourceChanged().
     virtual FileResult Copy(const Text& from, const Text& to) = 0;
 };
 
@@ -66,10 +78,14 @@ class FaultInjector {
     virtual int ErrorAt(FileStep step) = 0;
 };
 
+// Seconds since the epoch; replaced in tests to age the files a copy finds.
+using WallClock = std::time_t (*)();
+
 class PosixFileOperations : public FileOperations {
   public:
     PosixFileOperations() = default;
-    explicit PosixFileOperations(FaultInjector* faults) : faults_(faults) {}
+    explicit PosixFileOperations(FaultInjector* faults, WallClock now = &RealTime)
+        : faults_(faults), now_(now) {}
 
     FileResult Delete(const Text& path) override;
     FileResult Rename(const Text& from, const Text& to) override;
@@ -79,14 +95,21 @@ class PosixFileOperations : public FileOperations {
     // Runs one system call as `step` (unless a fault takes its place) and answers its errno, or 0.
     template <typename Call>
     int Attempt(FileStep step, Call call);
+    static std::time_t RealTime();
     FileResult RenameNoReplace(const Text& from, const Text& to);
+    FileResult CopyNamed(int source, const struct stat& info, const Text& to);
     FileResult CopyUnnamed(int source, const struct stat& info, const Text& to);
     FileResult CopyViaTemporary(int source, const struct stat& info, const Text& to);
+    FileResult CopyExclusive(int source, const struct stat& info, const Text& to);
     FileResult Fill(int source, const struct stat& info, int target);
     FileResult CopyBytes(int from, int to);
+    FileResult SetAttributes(int target, const struct stat& info);
     FileResult NameUnnamed(int target, const Text& to);
+    FileResult SyncDirectoryOf(const Text& to);
+    FileResult CheckUnchanged(int source, const Text& from, const FileStamp& before);
 
     FaultInjector* faults_ = nullptr;
+    WallClock now_ = &RealTime;
 };
 
 }  // namespace murvane

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <vector>
 
+#include "change_clock.h"
 #include "support/other_file_system.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
@@ -27,19 +31,36 @@ void PrintTo(const FileResult& result, std::ostream* out) {
 namespace {
 
 using testing::Fault;
+using testing::PassTheChangeClock;
 using testing::ScriptedFaults;
 using testing::SnapshotOf;
 using testing::TempDir;
 using testing::TreeSnapshot;
 
-// How a copy makes its file: unnamed, or named where the file system refuses unnamed files.
-enum class CopyKind { Unnamed, Named };
-const CopyKind kCopyKinds[] = {CopyKind::Unnamed, CopyKind::Named};
+// How a copy makes its file: unnamed; named, where the file system refuses unnamed files; or at
+// its final name, where it can give a finished file no name either.
+enum class CopyKind { Unnamed, Named, Exclusive };
+const CopyKind kCopyKinds[] = {CopyKind::Unnamed, CopyKind::Named, CopyKind::Exclusive};
 
-std::vector<Fault> With(CopyKind kind, std::vector<Fault> faults) {
-    if (kind == CopyKind::Named) faults.push_back({FileStep::CopyCreate, 1, EOPNOTSUPP});
-    return faults;
-}
+// Answers as a file system that makes copies of the given kind would, after the scripted faults.
+class FileSystemOfKind : public FaultInjector {
+  public:
+    FileSystemOfKind(CopyKind kind, std::vector<Fault> faults)
+        : kind_(kind), scripted(std::move(faults)) {}
+    int ErrorAt(FileStep step) override {
+        if (const int error = scripted.ErrorAt(step); error != 0) return error;
+        if (kind_ != CopyKind::Unnamed && step == FileStep::CopyCreate) return EOPNOTSUPP;
+        if (kind_ == CopyKind::Exclusive && step == FileStep::Rename) return EINVAL;
+        if (kind_ == CopyKind::Exclusive && step == FileStep::RenameLink) return EPERM;
+        return 0;
+    }
+
+  private:
+    CopyKind kind_;
+
+  public:
+    ScriptedFaults scripted;
+};
 
 struct Attributes {
     mode_t mode;
@@ -85,13 +106,14 @@ class FileOperationsTest : public ::testing::Test {
 
 TEST_F(FileOperationsTest, AFailedCopyLeavesNoPartialFileAtAnyStep) {
     const Fault faults[] = {
-        {FileStep::CopyRead, 1, EIO},     {FileStep::CopyRead, 2, EIO},
-        {FileStep::CopyWrite, 2, ENOSPC}, {FileStep::CopyAttributes, 1, EPERM},
-        {FileStep::CopySync, 1, EIO},     {FileStep::CopyName, 1, EEXIST},
+        {FileStep::CopyRead, 1, EIO},          {FileStep::CopyRead, 2, EIO},
+        {FileStep::CopyWrite, 2, ENOSPC},      {FileStep::CopyAttributes, 1, EPERM},
+        {FileStep::CopySync, 1, EIO},          {FileStep::CopyName, 1, EEXIST},
+        {FileStep::CopySyncDirectory, 1, EIO}, {FileStep::CopyCheck, 1, ESTALE},
     };
     for (const CopyKind kind : kCopyKinds) {
         for (const Fault& fault : faults) {
-            ScriptedFaults injector(With(kind, {fault}));
+            FileSystemOfKind injector(kind, {fault});
             PosixFileOperations files(&injector);
             EXPECT_EQ(files.Copy(source_, target_), FileResult::Failed(fault.step, fault.error));
             EXPECT_EQ(SnapshotOf(tree_.Path()), before_)
@@ -110,15 +132,21 @@ TEST_F(FileOperationsTest, ACopyEndedWithTheProcessHalfWayLeavesNothing) {
 
 TEST_F(FileOperationsTest, ACompleteCopyCarriesBytesModeAndTimeAndNeverReplaces) {
     for (const CopyKind kind : kCopyKinds) {
-        ScriptedFaults injector(With(kind, {}));
+        FileSystemOfKind injector(kind, {});
         PosixFileOperations files(&injector);
         ASSERT_EQ(files.Copy(source_, target_), FileResult::Done());
         ExpectSameFile(target_);
         EXPECT_EQ(SnapshotOf(tree_.Path()).size(), before_.size() + 1) << "no temporary is left";
 
         const Text other = tree_.Write("other/song.mp3", "other bytes");
-        EXPECT_EQ(files.Copy(other, target_), FileResult::Failed(FileStep::CopyName, EEXIST));
-        EXPECT_EQ(files.Rename(other, target_), FileResult::Failed(FileStep::Rename, EEXIST));
+        // Where names cannot be given, the exclusive creation of the final name refuses.
+        const bool exclusive = kind == CopyKind::Exclusive;
+        EXPECT_EQ(files.Copy(other, target_),
+                  exclusive ? FileResult::Failed(FileStep::CopyExclusive, EEXIST)
+                            : FileResult::Failed(FileStep::CopyName, EEXIST));
+        EXPECT_EQ(files.Rename(other, target_),
+                  exclusive ? FileResult::Failed(FileStep::RenameLink, EPERM)
+                            : FileResult::Failed(FileStep::Rename, EEXIST));
         ExpectSameFile(target_);
         std::filesystem::remove_all(tree_.Path("other"));
         std::filesystem::remove(target_);
@@ -273,6 +301,116 @@ TEST_F(FileOperationsTest, AMoveOntoATakenNameCopiesNothing) {
     ScriptedFaults copyFails({{FileStep::CopyOpen, 1, EIO}});
     PosixFileOperations files(&copyFails);
     EXPECT_EQ(MoveFile(files, source_, target_), FileResult::Failed(FileStep::Rename, EEXIST));
+}
+
+// Where nothing can name a finished file, the copy is made at its final name and removed whole
+// when any step of it fails.
+TEST_F(FileOperationsTest, ACopyMadeAtItsFinalNameIsRemovedWholeOnAnyFailure) {
+    // The named temporary comes first: five reads and four writes, then naming it is refused.
+    const Fault faults[] = {
+        {FileStep::CopyExclusive, 1, EEXIST}, {FileStep::CopyRead, 7, EIO},
+        {FileStep::CopyWrite, 6, ENOSPC},     {FileStep::CopyAttributes, 2, EPERM},
+        {FileStep::CopySync, 2, EIO},         {FileStep::CopySyncDirectory, 1, EIO},
+        {FileStep::CopyCheck, 1, ESTALE},
+    };
+    for (const Fault& fault : faults) {
+        FileSystemOfKind injector(CopyKind::Exclusive, {fault});
+        PosixFileOperations files(&injector);
+        EXPECT_EQ(files.Copy(source_, target_), FileResult::Failed(fault.step, fault.error));
+        EXPECT_EQ(SnapshotOf(tree_.Path()), before_) << static_cast<int>(fault.step);
+    }
+}
+
+// A file written to while it is copied would leave a copy of neither its old bytes nor its new
+// ones, and the move would then delete the only whole file: the copy goes, the source stays.
+TEST_F(FileOperationsTest, ASourceChangedDuringTheCopyFailsTheCopyAndTheMove) {
+    const std::string old = before_.at("music/song.mp3");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::map<std::string, std::optional<std::string>> after;  // none: gone
+    } cases[] = {
+        {"appended to",
+         [&] { std::ofstream(source_, std::ios::app) << "more"; },
+         {{"music/song.mp3", old + "more"}}},
+        {"retagged in place with its time put back",
+         [&] {
+             PassTheChangeClock(tree_, StampOf(source_)->changedNs);
+             const struct stat info = [&] {
+                 struct stat s {};
+                 stat(source_.c_str(), &s);
+                 return s;
+             }();
+             const int fd = open(source_.c_str(), O_WRONLY);
+             ASSERT_EQ(pwrite(fd, "TAG", 3, 0), 3);
+             close(fd);
+             const struct timespec times[2] = {info.st_atim, info.st_mtim};
+             utimensat(AT_FDCWD, source_.c_str(), times, 0);
+         },
+         {{"music/song.mp3", "TAG" + old.substr(3)}}},
+        {"replaced under its name",
+         [&] { std::filesystem::rename(tree_.Write("music/new.mp3", "new song"), source_); },
+         {{"music/song.mp3", "new song"}}},
+        {"removed", [&] { std::filesystem::remove(source_); }, {{"music/song.mp3", std::nullopt}}},
+        // The file copied is untouched, but its path now leads to another one, which the move
+        // would delete in its stead.
+        {"moved away with its folder, another in its place",
+         [&] {
+             std::filesystem::rename(tree_.Path("music"), tree_.Path("music-old"));
+             tree_.Write("music/song.mp3", "new song");
+         },
+         {{"music/song.mp3", "new song"}, {"music-old/", ""}, {"music-old/song.mp3", old}}},
+    };
+    for (const bool move : {false, true}) {
+        for (const CopyKind kind : kCopyKinds) {
+            for (const auto& c : cases) {
+                std::filesystem::remove_all(tree_.Path("music-old"));
+                tree_.Write("music/song.mp3", old);
+                chmod(source_.c_str(), 0640);
+                // The change comes between two reads of the copy.
+                std::vector<Fault> faults = {{FileStep::CopyRead, 2, 0}};
+                if (move) faults.push_back({FileStep::Rename, 1, EXDEV});
+                FileSystemOfKind injector(kind, faults);
+                injector.scripted.onFault = [&](FileStep step) {
+                    if (step == FileStep::CopyRead) c.change();
+                };
+                PosixFileOperations files(&injector);
+                const FileResult result =
+                    move ? MoveFile(files, source_, target_) : files.Copy(source_, target_);
+                EXPECT_EQ(result, FileResult::SourceChanged()) << c.what;
+                EXPECT_TRUE(result.IsSourceChanged());
+                TreeSnapshot expected = before_;
+                for (const auto& [path, bytes] : c.after) {
+                    if (bytes)
+                        expected[path] = *bytes;
+                    else
+                        expected.erase(path);
+                }
+                EXPECT_EQ(SnapshotOf(tree_.Path()), expected)
+                    << c.what << (move ? ", moved" : ", copied") << " " << static_cast<int>(kind);
+            }
+        }
+    }
+}
+
+// A run killed while it wrote a named temporary leaves it behind; the next copy into that folder
+// clears it once it is surely nobody's copy in progress.
+TEST_F(FileOperationsTest, ACopyThroughANamedTemporaryClearsLeftoversOlderThanAnHour) {
+    tree_.Write("target/.murvane-copy-Ab3dE9", "half a song");
+    const TreeSnapshot withLeftover = SnapshotOf(tree_.Path());
+    for (const CopyKind kind : {CopyKind::Named, CopyKind::Exclusive}) {
+        FileSystemOfKind injector(kind, {});
+        ASSERT_EQ(PosixFileOperations(&injector).Copy(source_, target_), FileResult::Done());
+        std::filesystem::remove(target_);
+        EXPECT_EQ(SnapshotOf(tree_.Path()), withLeftover) << "a young one may be in progress";
+    }
+    FileSystemOfKind injector(CopyKind::Named, {});
+    PosixFileOperations later(&injector, [] { return std::time(nullptr) + 2 * 60 * 60; });
+    ASSERT_EQ(later.Copy(source_, target_), FileResult::Done());
+    ExpectSameFile(target_);
+    TreeSnapshot expected = before_;
+    expected["target/song.mp3"] = before_.at("music/song.mp3");
+    EXPECT_EQ(SnapshotOf(tree_.Path()), expected);
 }
 
 }  // namespace
