@@ -42,7 +42,9 @@ TEST(KeepRankingTest, EachStepOfTheOrderDecides) {
         KeepCandidate better;
         KeepCandidate worse;
     } cases[] = {
-        {"properties read", Copy(Lossy(32)), Copy(std::nullopt, 90'000'000)},
+        // Read, if with no figures (a stream with no duration or bitrate): still before a
+        // larger file that could not be read.
+        {"properties read", Copy(Lossy(0, 0), 1), Copy(std::nullopt, 90'000'000)},
         {"lossless before lossy", Copy(Lossless(16, 44100, 240'000, 400)), Copy(Lossy(320))},
         {"lossless even when shorter and smaller", Copy(Lossless(16, 22050, 100'000), 1),
          Copy(Lossy(320, 300'000), 9'000'000)},
