@@ -1,6 +1,7 @@
 // MPEG audio: the first frame after the ID3v2 tags, then the Xing/Info or VBRI header that an
 // encoder puts in that frame for the frame count of the stream. Without one, the stream is taken
 // for CBR and its duration for what the audio bytes last at the first frame's bitrate.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 // How far past the tags the first frame is looked for: junk or padding that the tag's size
 // leaves out is seldom longer.
 constexpr long long kSyncSearchWindow = 256 * 1024;
+constexpr long long kSearchChunk = 16 * 1024;
 // A free-format frame is measured up to the next sync within this many bytes: at 640 kbps, the
 // highest rate decoders take, a frame of MPEG 2.5 at 8 kHz is 5,760 bytes.
 constexpr long long kMaxFreeFrameSize = 8192;
@@ -73,18 +75,22 @@ std::optional<FoundFrame> ConfirmedFrame(ByteSource& source, long long offset,
     return FoundFrame{offset, frame, kbps};
 }
 
+// Looked for a chunk at a time: the first frame most often starts right after the tags.
 std::optional<FoundFrame> FindFirstFrame(ByteSource& source, long long from, long long audioEnd) {
-    if (!source.Seek(from, ByteSource::Origin::Start)) return std::nullopt;
-    const std::vector<unsigned char> window =
-        source.Read(std::min(kSyncSearchWindow, audioEnd - from));
-    for (std::size_t at = 0; at + kFrameHeaderSize <= window.size(); ++at) {
-        if (window[at] != 0xFF || (window[at + 1] & 0xE0) != 0xE0) continue;
-        const auto frame = ParseMpegFrame(
-            static_cast<std::uint32_t>(BigEndian(std::span(window).subspan(at, kFrameHeaderSize))));
-        if (!frame) continue;
-        if (auto found =
-                ConfirmedFrame(source, from + static_cast<long long>(at), *frame, audioEnd)) {
-            return found;
+    const long long limit = std::min(from + kSyncSearchWindow, audioEnd);
+    for (long long chunk = from; chunk < limit; chunk += kSearchChunk) {
+        if (!source.Seek(chunk, ByteSource::Origin::Start)) return std::nullopt;
+        // Each chunk reads on by a header's length, so that a header across its end is seen.
+        const std::vector<unsigned char> bytes =
+            source.Read(std::min(kSearchChunk + kFrameHeaderSize - 1, audioEnd - chunk));
+        const auto starts = static_cast<std::size_t>(std::min(kSearchChunk, limit - chunk));
+        for (std::size_t at = 0; at < starts && at + kFrameHeaderSize <= bytes.size(); ++at) {
+            if (bytes[at] != 0xFF || (bytes[at + 1] & 0xE0) != 0xE0) continue;
+            const auto frame = ParseMpegFrame(static_cast<std::uint32_t>(
+                BigEndian(std::span(bytes).subspan(at, kFrameHeaderSize))));
+            if (!frame) continue;
+            const long long offset = chunk + static_cast<long long>(at);
+            if (auto found = ConfirmedFrame(source, offset, *frame, audioEnd)) return found;
         }
     }
     return std::nullopt;

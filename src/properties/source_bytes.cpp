@@ -36,12 +36,21 @@ bool HasMagic(std::span<const unsigned char> bytes, std::size_t at, std::string_
 
 long long FindForward(ByteSource& source, long long from, long long window,
                       std::string_view magic) {
-    if (!source.Seek(from, ByteSource::Origin::Start)) return -1;
-    const std::vector<unsigned char> bytes = source.Read(window);
-    const auto found =
-        std::search(bytes.begin(), bytes.end(), magic.begin(), magic.end(),
-                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
-    return found == bytes.end() ? -1 : from + (found - bytes.begin());
+    constexpr long long kChunk = 16 * 1024;
+    const auto overlap = static_cast<long long>(magic.size()) - 1;
+    const auto equal = [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); };
+    // A chunk at a time, each reading on by the magic's length less one so that one across its
+    // end is found: most files have the magic at the start.
+    for (long long chunk = from; chunk - from < window; chunk += kChunk) {
+        if (!source.Seek(chunk, ByteSource::Origin::Start)) return -1;
+        const std::vector<unsigned char> bytes =
+            source.Read(std::min(kChunk, window - (chunk - from)) + overlap);
+        const auto found =
+            std::search(bytes.begin(), bytes.end(), magic.begin(), magic.end(), equal);
+        if (found != bytes.end()) return chunk + (found - bytes.begin());
+        if (static_cast<long long>(bytes.size()) <= overlap) return -1;  // the end of the file
+    }
+    return -1;
 }
 
 Tail ReadTail(ByteSource& source, long long window) {

@@ -24,11 +24,11 @@ std::uint64_t BigEndian(std::span<const unsigned char> bytes);
 bool HasMagic(std::span<const unsigned char> bytes, std::size_t at, std::string_view magic);
 
 // The first offset, from `from` on and within `window` bytes of it, where `magic` starts; -1
-// when none. The window is read into memory once, so it should be a few hundred KB at most.
+// when none. Read a chunk at a time, so that a magic near `from` costs one small read.
 long long FindForward(ByteSource& source, long long from, long long window, std::string_view magic);
 
-// The bytes from `from` to the end of the file, or the last `window` of them when that is
-// fewer, for a search from the end.
+// The last `window` bytes of the file, or all of them when it is smaller, for a search from the
+// end.
 struct Tail {
     long long start = 0;
     std::vector<unsigned char> bytes;
