@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the tag readers with clang-14 (AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build/fuzz and runs each one for a bounded time.
+# Builds the libFuzzer targets of the tag and audio property readers with clang-14
+# (AddressSanitizer and UndefinedBehaviorSanitizer) into build/fuzz and runs each one for a
+# bounded time.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [--corpus-dir DIR]
+#
+# MURVANE_FUZZ_TARGETS, a list of target names separated by blanks, runs only those.
 #
 # Seeds: tests/data, fuzz/seeds/<target> and, when it is there, ../shared/corpus/real beside the
 # repository. What a run learns is kept in a working corpus per target, build/fuzz-corpus/<target>
@@ -52,6 +55,7 @@ dictionaries_of() {
         fuzz_read_track_info) echo id3v2 asf ;;
         fuzz_decode_id3v2_text) echo id3v2 ;;
         fuzz_asf_walk) echo asf ;;
+        fuzz_read_audio_properties) echo properties asf ;;
     esac
 }
 
@@ -62,7 +66,8 @@ coverage_of() {  # log, first|last
 }
 
 failed=0
-for target in fuzz_read_track_info fuzz_decode_id3v2_text fuzz_asf_walk; do
+for target in ${MURVANE_FUZZ_TARGETS:-fuzz_read_track_info fuzz_decode_id3v2_text fuzz_asf_walk \
+    fuzz_read_audio_properties}; do
     corpus="$corpus_root/$target"
     artifacts="$build/artifacts/$target"
     log="$build/logs/$target.log"
