@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Writes N real tagged music files into a nested tree, a known share of them duplicates.
 
-    bench/make_corpus.py DIR N [--duplicates 0.25] [--wma 0.2] [--seed 1]
+    bench/make_corpus.py DIR N [--duplicates 0.25] [--wma 0.2] [--seed 1] [--chinese]
 
 Each file is a copy of a short silent clip made by ffmpeg, tagged with python3-mutagen (ID3v2.3
 for MP3, ASF Content Description for WMA). A duplicate repeats the title and artist of an earlier
-file; the rest have titles of their own. The tree is DIR/dNN/dNN/ with 50 files a folder.
+file; the rest have titles of their own. With --chinese the titles and artists are Chinese, the
+originals in Traditional characters and half the duplicates in Simplified ones. The tree is
+DIR/dNN/dNN/ with 50 files a folder.
 """
 import argparse
 import os
@@ -18,6 +20,7 @@ from mutagen.asf import ASF
 from mutagen.id3 import ID3, TIT2, TPE1, TALB
 
 FILES_PER_FOLDER = 50
+SIMPLIFIED = str.maketrans("後來張學", "后来张学")
 FOLDERS_PER_LEVEL = 40
 
 
@@ -56,6 +59,7 @@ def main():
     parser.add_argument("--duplicates", type=float, default=0.25)
     parser.add_argument("--wma", type=float, default=0.2)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--chinese", action="store_true")
     args = parser.parse_args()
 
     random.seed(args.seed)
@@ -71,9 +75,14 @@ def main():
     for index in range(args.count):
         if originals and random.random() < args.duplicates:
             title, artist = random.choice(originals)
+            if args.chinese and random.random() < 0.5:
+                title, artist = title.translate(SIMPLIFIED), artist.translate(SIMPLIFIED)
             duplicates += 1
         else:
-            title, artist = "Song %d" % index, "Artist %d" % (index % 997)
+            if args.chinese:
+                title, artist = "後來的歌 %d" % index, "張學友 %d" % (index % 997)
+            else:
+                title, artist = "Song %d" % index, "Artist %d" % (index % 997)
             originals.append((title, artist))
         is_wma = random.random() < args.wma
         folder = os.path.join(args.dir, folder_of(index))

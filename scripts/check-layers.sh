@@ -3,7 +3,7 @@
 # a folder may include its own headers and those of the folders below it.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(text platform ui tags properties scan match disposal state reactions app cli gui)
+layers=(text platform fold ui tags properties scan match disposal state reactions app cli gui)
 
 rank_of() {  # the layer a path inside src/ belongs to
     local path=$1 rank=-1 i

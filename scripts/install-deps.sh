@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev libssl-dev libabsl-dev qt6-translations-l10n
+    qt6-base-dev libgl-dev libssl-dev libabsl-dev libicu-dev libopencc-dev qt6-translations-l10n
     xvfb xauth x11-apps imagemagick fonts-wqy-microhei
     clang-14 libclang-rt-14-dev
     dpkg-dev file man-db desktop-file-utils appstream lintian xdotool

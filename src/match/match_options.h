@@ -11,6 +11,9 @@ struct MatchOptions {
     int byArtist = 0;
     int wantMp3 = 0;
     int wantWma = 0;
+    // Title, artist and file name compare their folded spellings (fold/spelling_folder.h):
+    // Traditional and Simplified, full-width and ASCII, letter case, quality marks.
+    int foldSpellings = 0;
 };
 
 }  // namespace murvane

@@ -40,12 +40,11 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
 
     StampedTrack read = readTrack_(path, stamp, std::move(opened));
     TrackInfo& info = read.info;
-    // Only the ticked criteria are looked at, so only their values are worked out.
-    CriterionValues values;
-    if (options_.byFileName) values.fileName = FileNameOf(path);
-    if (options_.byTitle) values.title = TrimBlanks(info.title);
-    if (options_.byArtist) values.artist = TrimBlanks(info.artist);
-    PrefetchLookups(values, info.title);
+    const Text foldedTitle = folding_ ? folding_->cache.Fold(info.title, FoldKind::Title) : Text();
+    // Groups and rows are found by it; the group founded below takes the raw title away.
+    const Text* titleKey = folding_ ? &foldedTitle : &info.title;
+    CriterionValues values = ComparedValues(path, info, foldedTitle);
+    PrefetchLookups(values, *titleKey);
     if (!ReadContent(path, stamp, std::move(read.file), values)) return;
     std::optional<Text> key = CombinedKey(values);
     if (key) state_.firstOfKey.prefetch(*key);
@@ -53,12 +52,28 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     const KeyJoined joined = JoinKey(std::move(key), stamp, state_.scannedFiles.Size());
     state_.scannedFiles.Add(path, ScannedFile{stamp, info.artist, joined.hasTwin, joined.key});
     if (allSeenBefore) {
-        RecordDuplicate(path, info);
+        RecordDuplicate(path, info, *titleKey);
     } else {
-        // The record's texts are not needed after this: the group takes them over.
-        state_.groupTable.Append(DuplicateGroup{
-            std::vector<Text>(1, path), std::move(info.title), std::move(info.artist), {}, {}});
+        FoundGroup(path, info, foldedTitle);
     }
+}
+
+// Only the ticked criteria are looked at, so only their values are worked out, and folded.
+CriterionValues Matcher::ComparedValues(const Text& path, const TrackInfo& info,
+                                        const Text& foldedTitle) {
+    CriterionValues values;
+    if (!folding_) {
+        if (options_.byFileName) values.fileName = FileNameOf(path);
+        if (options_.byTitle) values.title = TrimBlanks(info.title);
+        if (options_.byArtist) values.artist = TrimBlanks(info.artist);
+        return values;
+    }
+    // A folded text has no blanks at its ends, but one that is not UTF-8 is not folded.
+    FoldCache& cache = folding_->cache;
+    if (options_.byFileName) values.fileName = cache.Fold(FileNameOf(path), FoldKind::FileName);
+    if (options_.byTitle) values.title = TrimBlanks(foldedTitle);
+    if (options_.byArtist) values.artist = TrimBlanks(cache.Fold(info.artist, FoldKind::Artist));
+    return values;
 }
 
 // Only files of one size can share their bytes, so the first file of a size is not hashed
@@ -75,7 +90,7 @@ bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stam
     if (!options_.byMd5) return true;
 
     auto arrival = state_.unhashedBySize.Arrive(content->Size(), [&] {
-        return UnhashedFile{path, stamp, values};
+        return UnhashedFile{path, stamp, values, state_.scannedFiles.Size()};
     });
     if (arrival.firstOfSize) return true;
     if (arrival.waiting && !HashWaitingFile(std::move(*arrival.waiting), content->Size())) {
@@ -106,11 +121,11 @@ bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
 // In a large scan each table is far larger than the cache, and a lookup waits for memory. The
 // lookups of one file do not depend on one another, so their memory is asked for at once, and
 // the waits overlap instead of following each other.
-void Matcher::PrefetchLookups(const CriterionValues& values, const Text& title) const {
+void Matcher::PrefetchLookups(const CriterionValues& values, const Text& titleKey) const {
     if (options_.byFileName) state_.SeenFileNames.Prefetch(values.fileName);
     if (options_.byTitle) state_.SeenTitles.Prefetch(values.title);
     if (options_.byArtist) state_.SeenArtists.Prefetch(values.artist);
-    state_.groupTable.PrefetchTitle(title);
+    state_.groupTable.PrefetchKey(titleKey);
 }
 
 Matcher::MatchFlags Matcher::ComputeFlags(const CriterionValues& values) {
@@ -162,9 +177,20 @@ Matcher::KeyJoined Matcher::JoinKey(std::optional<Text> key, const std::optional
     return {!inserted && first->second.id != stamp->id, first->second.number};
 }
 
-void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info) {
-    const int row = ListRowFor(info);
-    if (const int position = state_.groupTable.FirstWithTitle(info.title); position != 0) {
+// The record's texts are not needed after this: the group takes them over.
+void Matcher::FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle) {
+    DuplicateGroup group{
+        std::vector<Text>(1, path), std::move(info.title), std::move(info.artist), {}, {}};
+    if (folding_) {
+        state_.groupTable.Append(std::move(group), foldedTitle);
+    } else {
+        state_.groupTable.Append(std::move(group));
+    }
+}
+
+void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info, const Text& titleKey) {
+    const int row = ListRowFor(info, titleKey);
+    if (const int position = state_.groupTable.FirstWithKey(titleKey); position != 0) {
         state_.groupTable.AppendPath(position, path);
         // Rows past the number of groups keep their count, as the row walk has always stopped
         // there.
@@ -177,12 +203,13 @@ void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info) {
     view_.ShowDuplicateCount(state_.DuplicateCount);
 }
 
-// The main-list row of the file's raw title, appended when the title is listed for the first
-// time.
-int Matcher::ListRowFor(const TrackInfo& info) {
-    if (!state_.ListedTitles.Add(info.title)) return state_.listedRows.at(info.title);
+// The main-list row of the file's title key, appended with the file's raw title and artist
+// when the key is listed for the first time. The review finds the groups by the row's title.
+int Matcher::ListRowFor(const TrackInfo& info, const Text& titleKey) {
+    if (!state_.ListedTitles.Add(titleKey)) return state_.listedRows.at(titleKey);
     const int row = view_.AppendTitleRow(info.title, info.artist);
-    state_.listedRows.emplace(info.title, row);
+    state_.listedRows.emplace(titleKey, row);
+    if (folding_) state_.groupTable.LeadTitleTo(info.title, titleKey);
     return row;
 }
 

@@ -1,11 +1,16 @@
 // The per-file decision: has every ticked criterion of this file been seen before in this scan?
 // A file that is new on any of them founds a group; a duplicate joins the first group with its
-// raw title and gets or updates the main-list row of that title.
+// raw title and gets or updates the main-list row of that title. A scan that folds spellings
+// compares folded texts instead, and groups and lists files by their folded title; the groups
+// and rows still show each file's own texts.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "fold/fold_cache.h"
+#include "fold/spelling_folder.h"
 #include "match/match_options.h"
 #include "match/match_state.h"
 #include "match/match_view.h"
@@ -37,7 +42,8 @@ class Matcher {
           options_(options),
           view_(view),
           readTrack_(std::move(readTrack)),
-          content_(content) {}
+          content_(content),
+          folding_(options.foldSpellings ? std::make_unique<Folding>() : nullptr) {}
 
     // Hashing lets the window's events run, a stop press among them: a file whose hash was
     // abandoned for a stop is left out of the results, and the state, which a scan started from
@@ -54,10 +60,18 @@ class Matcher {
         bool All() const { return fileName && title && artist && size && md5; }
     };
 
+    // One converter and one cache for the scan, on the thread that matches.
+    struct Folding {
+        SpellingFolder folder;
+        FoldCache cache{folder};
+    };
+
+    CriterionValues ComparedValues(const Text& path, const TrackInfo& info,
+                                   const Text& foldedTitle);
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                      std::unique_ptr<FileReader> opened, CriterionValues& values);
     bool HashWaitingFile(UnhashedFile file, long long size);
-    void PrefetchLookups(const CriterionValues& values, const Text& title) const;
+    void PrefetchLookups(const CriterionValues& values, const Text& titleKey) const;
     MatchFlags ComputeFlags(const CriterionValues& values);
     std::optional<Text> CombinedKey(const CriterionValues& values) const;
     struct KeyJoined {
@@ -66,15 +80,17 @@ class Matcher {
     };
     KeyJoined JoinKey(std::optional<Text> key, const std::optional<FileStamp>& stamp,
                       std::size_t record);
-    void RecordDuplicate(const Text& path, const TrackInfo& info);
-    int ListRowFor(const TrackInfo& info);
+    void FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle);
+    void RecordDuplicate(const Text& path, const TrackInfo& info, const Text& titleKey);
+    int ListRowFor(const TrackInfo& info, const Text& titleKey);
 
     MatchState& state_;
     const MatchOptions& options_;
     MatchView& view_;
     TrackReader readTrack_;
     ContentHasher& content_;
-    Text progress_;  // made for every file, in the same room
+    Text progress_;                     // made for every file, in the same room
+    std::unique_ptr<Folding> folding_;  // none when the scan compares texts as they are
 };
 
 }  // namespace murvane

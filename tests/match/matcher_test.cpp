@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "fold/spelling_folder.h"
 #include "platform/md5_digest.h"
 #include "reactions/form_match_view.h"
 #include "ui/headless/headless_form.h"
@@ -456,6 +457,65 @@ TEST(SeenSet, AddsEachKeyOnceUntilCleared) {
     set.Clear();
     EXPECT_EQ(set.Size(), 0u);
     EXPECT_TRUE(set.Add("b"));
+}
+
+// One song under the spellings of Taiwan, the mainland and a ripper's quality marks; a live
+// take; one title full-width and capitals, another remastered.
+const std::vector<std::pair<Text, Tags>> kSpelledFiles = {
+    {"/m/a.mp3", {"後來", "劉若英"}},
+    {"/m/b.mp3", {"后来", "刘若英"}},
+    {"/m/c.mp3", {"後來 [320K]", "劉若英 "}},
+    {"/m/d.mp3", {"後來 (Live)", "劉若英"}},
+    {"/m/e.mp3", {"ＹＥＳＴＥＲＤＡＹ", "The Beatles"}},
+    {"/m/f.mp3", {"Yesterday (Remastered 2009)", "the beatles"}},
+};
+
+TEST_F(MatcherTest, UntickedFoldingKeepsOtherSpellingsApart) {
+    options_.byArtist = 1;
+    Scan(kSpelledFiles);
+    EXPECT_EQ(state_.groupTable.Count(), 7);
+    EXPECT_TRUE(MainRows().empty());
+    EXPECT_TRUE(Twins(kSpelledFiles).empty());
+}
+
+TEST_F(MatcherTest, FoldedSpellingsMeetAndShowTheirOwnTexts) {
+    if (!SpellingFolder().ConvertsTraditional()) GTEST_SKIP() << "OpenCC's t2s is missing";
+    options_.byArtist = 1;
+    options_.foldSpellings = 1;
+    Scan(kSpelledFiles);
+
+    ASSERT_EQ(state_.groupTable.Count(), 4);
+    EXPECT_EQ(PathsOf(2), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(state_.groupTable.At(2).title, "後來") << "the founder's raw title";
+    EXPECT_EQ(PathsOf(3), Paths{"/m/d.mp3"}) << "a live take is another recording";
+    EXPECT_EQ(PathsOf(4), (Paths{"/m/e.mp3", "/m/f.mp3"}));
+    // One row per folded title, showing the first duplicate's own texts.
+    EXPECT_EQ(MainRows(), (Rows{{"1", "后来", "刘若英", "3"},
+                                {"2", "Yesterday (Remastered 2009)", "the beatles", "2"}}));
+    EXPECT_EQ(Twins(kSpelledFiles), (Paths{"/m/b.mp3", "/m/c.mp3", "/m/f.mp3"}));
+    // The review finds a row's groups by the title the row shows.
+    EXPECT_EQ(state_.groupTable.AllWithTitle("后来"), std::vector<int>{2});
+    EXPECT_EQ(state_.groupTable.FirstWithTitle("Yesterday (Remastered 2009)"), 4);
+    EXPECT_EQ(state_.groupTable.FirstWithTitle("後來"), 2);
+}
+
+TEST_F(MatcherTest, FoldedFileNamesKeepTheirExtensionApart) {
+    options_ = {.byFileName = 1, .wantMp3 = 1, .wantWma = 1};
+    const std::vector<std::pair<Text, Tags>> files = {
+        {"/m/x/Ｙｅｓｔｅｒｄａｙ  .mp3", {"A", ""}},
+        {"/m/y/yesterday .mp3", {"B", ""}},
+        {"/m/z/yesterday.wma", {"C", ""}},
+        {"/m/z/\xD7\xF2\xC8\xD5.mp3", {"D", ""}},  // GBK, never folded
+        {"/m/w/\xD7\xF2\xC8\xD5.mp3", {"E", ""}},
+    };
+    Scan(files);
+    EXPECT_EQ(Duplicates(files), Paths{"/m/w/\xD7\xF2\xC8\xD5.mp3"});
+
+    ResetScanState(state_);
+    form_.ClearRows(kMainList);
+    options_.foldSpellings = 1;
+    Scan(files);
+    EXPECT_EQ(Duplicates(files), (Paths{"/m/y/yesterday .mp3", "/m/w/\xD7\xF2\xC8\xD5.mp3"}));
 }
 
 }  // namespace
