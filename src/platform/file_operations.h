@@ -24,7 +24,10 @@ enum class FileStep {
     CopyAttributes,  // permission bits and times
     CopySync,
     CopyName,
-    MoveUndo,  // removing a move's copy again when its source cannot be deleted
+    MoveUndo,     // removing a move's copy again when its source cannot be deleted
+    TrashSource,  // the file to be trashed: its directory or itself cannot be examined
+    TrashFolder,  // no trash directory on the file's mount can be found, made or trusted
+    TrashInfo,    // the trash's record of the file (its .trashinfo) cannot be written
 };
 
 // What an operation did: nothing failed, or the step that failed with its errno.
@@ -49,6 +52,10 @@ class FileOperations {
     virtual FileResult Copy(const Text& from, const Text& to) = 0;
 };
 
+// Says what failed and why, in words for a log: "rename: File exists (EEXIST)"; empty when
+// nothing failed. Safe on any thread.
+Text DescribeFileResult(const FileResult& result);
+
 // A rename, or else a complete copy followed by the deletion of the source. All or nothing: when
 // the source stays, so does nothing at `to`.
 FileResult MoveFile(FileOperations& files, const Text& from, const Text& to);
@@ -59,6 +66,12 @@ class FaultInjector {
     // Asked before each step; an errno other than 0 makes the step fail with it.
     virtual int ErrorAt(FileStep step) = 0;
 };
+
+// Renames the entry `from` of the directory open as `fromDir` to `to` in `toDir` (AT_FDCWD for
+// paths) without ever replacing `to`, through renameat2's no-replace flag, or a hard link and an
+// unlink where the file system refuses the flag. `faults` may make any of the steps fail.
+FileResult RenameWithoutReplacing(int fromDir, const Text& from, int toDir, const Text& to,
+                                  FaultInjector* faults = nullptr);
 
 class PosixFileOperations : public FileOperations {
   public:
@@ -73,7 +86,6 @@ class PosixFileOperations : public FileOperations {
     // Runs one system call as `step` (unless a fault takes its place) and answers its errno, or 0.
     template <typename Call>
     int Attempt(FileStep step, Call call);
-    FileResult RenameNoReplace(const Text& from, const Text& to);
     FileResult CopyUnnamed(int source, const struct stat& info, const Text& to);
     FileResult CopyViaTemporary(int source, const struct stat& info, const Text& to);
     FileResult Fill(int source, const struct stat& info, int target);
