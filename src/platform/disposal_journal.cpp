@@ -48,6 +48,10 @@ Text DefaultJournalPath() {
     return state.empty() ? Text() : state + "/murvane/journal.jsonl";
 }
 
+Text JournalTimeNow() {
+    return LocalDateTimeWithOffsetText(std::time(nullptr));
+}
+
 Text NewRunId() {
     const std::time_t now = std::time(nullptr);
     Text stamp = LocalDateTimeText(now);
@@ -77,7 +81,7 @@ bool DisposalJournal::Open() {
 
 bool DisposalJournal::Append(JournalRecord record) {
     if (!Open()) return false;
-    if (record.time.empty()) record.time = LocalDateTimeWithOffsetText(std::time(nullptr));
+    if (record.time.empty()) record.time = JournalTimeNow();
     const Text line = (lineCut_ ? "\n" : "") + JournalLine(record);
     ssize_t written = 0;
     do {
@@ -117,7 +121,7 @@ JournalContents ReadJournal(const Text& path) {
         }
         pending.erase(0, start);
     }
-    // A last line without its newline was cut short while it was written.
+    // A last line without its newline was cut short while it was written, unless it is whole.
     TakeLine(pending, contents);
     return contents;
 }

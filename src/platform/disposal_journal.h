@@ -17,6 +17,9 @@ namespace murvane {
 // home is known.
 Text DefaultJournalPath();
 
+// The time of a record made now: local time with its offset, "2026-05-12T10:15:02+08:00".
+Text JournalTimeNow();
+
 // A fresh id for one run of the disposal worker (or of an undo): the local time, the process id
 // and random bits, "20260512T101502-4821-9f3a1c2b".
 Text NewRunId();

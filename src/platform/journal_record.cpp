@@ -33,9 +33,10 @@ void AppendCountField(Text& line, const char* name, std::uint64_t value) {
     line.append(std::to_string(value));
 }
 
-// The fields a record cannot do without, besides the run and the source.
+// The fields a record cannot do without, besides the run.
 struct RequiredFields {
     bool action = false;
+    bool source = false;
     bool result = false;
 };
 
@@ -49,6 +50,7 @@ bool ReadField(JsonReader& json, std::string_view name, JournalRecord& record,
                  : name == "undoes" ? &record.undoes
                                     : nullptr;
     if (text != nullptr) {
+        seen.source |= text == &record.source;
         std::optional<Text> value = json.ReadText();
         if (value) *text = std::move(*value);
         return value.has_value();
@@ -140,8 +142,7 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
         }
     }
     // A record that does not say what was done, to which file and by which run tells nothing.
-    if (!json.AtEnd() || !seen.action || !seen.result || record.run.empty() ||
-        record.source.empty()) {
+    if (!json.AtEnd() || !seen.action || !seen.source || !seen.result || record.run.empty()) {
         return std::nullopt;
     }
     return record;

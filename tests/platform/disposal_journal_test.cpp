@@ -88,6 +88,7 @@ TEST(JournalRecord, LinesThatSayTooLittleOrTooMuchAreNoRecords) {
         R"({"run": "r", "source": "/a", "result": "done"})",                       // no action
         R"({"run": "r", "action": "trash", "source": "/a"})",                      // no result
         R"({"action": "trash", "source": "/a", "result": "done"})",                // no run
+        R"({"run": "r", "action": "trash", "result": "done"})",                    // no source
         R"({"run": "r", "action": "burn", "source": "/a", "result": "done"})",     // no such action
         R"({"run": "r", "action": "trash", "source": "/a", "result": "maybe"})",   // no such result
         R"({"run": "r", "action": "trash", "source": "/a", "result": "done"} x)",  // a tail
