@@ -1,7 +1,9 @@
-// Deletion that can be taken back: the freedesktop.org trash (Trash specification 1.0), shared
-// with the desktop's file managers. A file goes to the trash of its own mount by a rename, never
-// by a copy; where no trash there can take it, it stays where it is.
+// Deletion that can be taken back: the freedesktop.org trash (its Trash standard, version 1.0),
+// shared with the desktop's file managers. A file goes to the trash of its own mount by a rename,
+// never by a copy; where no trash there can take it, it stays where it is.
 #pragma once
+
+#include <utility>
 
 #include "platform/file_identity.h"
 #include "platform/file_operations.h"
@@ -14,7 +16,8 @@ struct TrashResult {
     FileResult file;   // what failed and why; see NoTrashCanTake
     Text trashedPath;  // the file's path in the trash's files/, once it is there
     Text infoPath;     // its record, info/NAME.trashinfo, beside
-    FileStamp stamp;   // identity and size of what went to the trash
+    FileStamp stamp;   // identity and size of what went to the trash: the entry itself, a link
+                       // not followed
     bool Ok() const { return file.Ok(); }
 };
 

@@ -71,7 +71,7 @@ Trashing Trashed(const Trash& trash, const Text& path) {
     return {std::move(result), before, std::time(nullptr)};
 }
 
-// The record holds exactly the three lines the trash specification asks for.
+// The record holds exactly the three lines the freedesktop.org trash asks for.
 void ExpectRecord(const Trashing& trashing, const std::string& encodedPath) {
     const std::string text = Bytes(trashing.result.infoPath);
     bool matched = false;
@@ -292,7 +292,7 @@ TEST_F(TrashTest, GioListsTheTrashedFile) {
     EXPECT_NE(listed.find(RealTree() + "/music/gio song.mp3"), std::string::npos) << listed;
 }
 
-// Mounts of their own: the trash at the top of the mount, in the forms the specification
+// Mounts of their own: the trash at the top of the mount, in the forms freedesktop.org
 // allows, and refused where it cannot be trusted.
 class MountTrashTest : public ::testing::Test {
   protected:
