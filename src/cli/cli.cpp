@@ -9,7 +9,8 @@ namespace {
 // The one-line form, repeated after every usage error so that a script's log says what fits.
 constexpr const char* kUsageLine =
     "murvane-cli tags [--picture] [--tag-encoding NAME] FILE... | "
-    "murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME]";
+    "murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME] | "
+    "murvane-cli journal [--last-run] | murvane-cli undo --last-run";
 
 constexpr const char* kHelp =
     "Finds duplicate music files (MP3 by their ID3 tags, WMA by their ASF headers) as the\n"
@@ -25,6 +26,12 @@ constexpr const char* kHelp =
     "                            name, size, md5, or none (default: title)\n"
     "      --kinds LIST          which files to look at: a comma list of mp3, wma, or none\n"
     "                            (default: mp3)\n"
+    "  journal [--last-run]      print the records of the disposal journal, one JSON object\n"
+    "                            a line: every file trashed, deleted, moved or restored;\n"
+    "                            --last-run: only the last run of disposals and its undos\n"
+    "  undo --last-run           put the files of the last run of disposals back where\n"
+    "                            they were, out of the trash or back from the move target,\n"
+    "                            never replacing a file; files deleted for good stay lost\n"
     "\n"
     "Options:\n"
     "  --tag-encoding NAME       the legacy code page of 8-bit tag texts, any name iconv\n"
@@ -32,7 +39,8 @@ constexpr const char* kHelp =
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n"
     "\n"
-    "Exit status: 0 done, 1 the scan refused the directory, 2 bad use.\n"
+    "Exit status: 0 done, 1 the scan refused the directory or undo could not restore\n"
+    "everything (the reasons on stderr), 2 bad use.\n"
     "See murvane-cli(1).\n";
 
 }  // namespace
@@ -68,6 +76,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "tags") return RunTagsCommand(rest, out, err);
     if (args[0] == "scan") return RunScanCommand(rest, out, err);
+    if (args[0] == "journal") return RunJournalCommand(rest, out, err);
+    if (args[0] == "undo") return RunUndoCommand(rest, out, err);
     return UsageError(err, "unknown command '" + args[0] + "'");
 }
 

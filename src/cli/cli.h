@@ -1,6 +1,8 @@
 // murvane-cli: the core driven from a terminal through the headless form.
 //   murvane-cli tags [--picture] [--tag-encoding NAME] FILE...
 //   murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME]
+//   murvane-cli journal [--last-run]
+//   murvane-cli undo --last-run
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disposal_journal.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -21,6 +24,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int RunTagsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunJournalCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunUndoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The records of this user's disposal journal; nothing, with the reason on `err`, when it cannot
+// be read. Lines passed over (cut short by a crash) are counted on `err`.
+std::optional<JournalContents> ReadJournalFor(std::ostream& err);
 
 // Prints the one-line usage error and gives the status for it.
 int UsageError(std::ostream& err, const std::string& problem);

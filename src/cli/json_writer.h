@@ -1,5 +1,5 @@
-// The JSON forms murvane-cli prints: a text that is valid UTF-8 is a JSON string, any other text
-// is {"hex": "..."} so that its bytes come through unchanged.
+// The JSON documents murvane-cli prints, its texts in the form of text/json_text.h: a text that
+// is valid UTF-8 is a JSON string, any other text is {"hex": "..."}.
 #pragma once
 
 #include <ostream>
@@ -27,9 +27,6 @@ class JsonWriter {
     void Flush();
 
   private:
-    // False, with part of the string appended, when the text is not valid UTF-8.
-    bool AppendString(std::string_view text);
-    void AppendEscaped(char c);
     void FlushWhenFull();
 
     std::ostream& out_;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,14 +81,53 @@ class FileCloser {
     int fd_;
 };
 
+// Runs one system call as `step` (unless a fault takes its place) and answers its errno, or 0.
+template <typename Call>
+int AttemptStep(FaultInjector* faults, FileStep step, Call call) {
+    if (faults != nullptr) {
+        if (const int injected = faults->ErrorAt(step); injected != 0) return injected;
+    }
+    return call() ? 0 : errno;
+}
+
+constexpr const char* kStepNames[] = {
+    "none",
+    "delete",
+    "rename",
+    "rename (link)",
+    "rename (unlink)",
+    "copy (open)",
+    "copy (create)",
+    "copy (temporary)",
+    "copy (exclusive)",
+    "copy (read)",
+    "copy (write)",
+    "copy (attributes)",
+    "copy (sync)",
+    "copy (name)",
+    "copy (sync directory)",
+    "copy (check)",
+    "move (undo)",
+    "trash (source)",
+    "trash (folder)",
+    "trash (info)",
+};
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(FileStep::TrashInfo) + 1);
+
 }  // namespace
+
+Text DescribeFileResult(const FileResult& result) {
+    if (result.Ok()) return {};
+    const char* name = strerrorname_np(result.error);
+    const char* description = strerrordesc_np(result.error);
+    return Text(kStepNames[static_cast<std::size_t>(result.step)]) + ": " +
+           (description ? description : "Unknown error") + " (" +
+           (name ? name : NumberText(result.error)) + ")";
+}
 
 template <typename Call>
 int PosixFileOperations::Attempt(FileStep step, Call call) {
-    if (faults_ != nullptr) {
-        if (const int injected = faults_->ErrorAt(step); injected != 0) return injected;
-    }
-    return call() ? 0 : errno;
+    return AttemptStep(faults_, step, call);
 }
 
 FileResult PosixFileOperations::Delete(const Text& path) {
@@ -97,23 +138,28 @@ FileResult PosixFileOperations::Delete(const Text& path) {
 FileResult PosixFileOperations::Rename(const Text& from, const Text& to) {
     // A scanned file that has since been replaced by a directory is not what the user chose.
     if (IsDirectory(from)) return FileResult::Failed(FileStep::Rename, EISDIR);
-    return RenameNoReplace(from, to);
+    return RenameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, faults_);
 }
 
-// Renames without ever replacing `to`. File systems that refuse the no-replace flag get a hard
-// link and an unlink, which cannot replace either; when the unlink fails, the new name goes again
-// so that the file never ends up under two names.
-FileResult PosixFileOperations::RenameNoReplace(const Text& from, const Text& to) {
-    int error = Attempt(FileStep::Rename, [&] {
-        return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+// File systems that refuse the no-replace flag get a hard link and an unlink, which cannot
+// replace either; when the unlink fails, the new name goes again so that the file never ends up
+// under two names.
+FileResult RenameWithoutReplacing(int fromDir, const Text& from, int toDir, const Text& to,
+                                  FaultInjector* faults) {
+    const char* source = from.c_str();
+    const char* target = to.c_str();
+    int error = AttemptStep(faults, FileStep::Rename, [&] {
+        return renameat2(fromDir, source, toDir, target, RENAME_NOREPLACE) == 0;
     });
     if (error == 0) return FileResult::Done();
     if (error != EINVAL && error != ENOSYS) return FileResult::Failed(FileStep::Rename, error);
-    error = Attempt(FileStep::RenameLink, [&] { return link(from.c_str(), to.c_str()) == 0; });
+    error = AttemptStep(faults, FileStep::RenameLink,
+                        [&] { return linkat(fromDir, source, toDir, target, 0) == 0; });
     if (error != 0) return FileResult::Failed(FileStep::RenameLink, error);
-    error = Attempt(FileStep::RenameUnlink, [&] { return unlink(from.c_str()) == 0; });
+    error = AttemptStep(faults, FileStep::RenameUnlink,
+                        [&] { return unlinkat(fromDir, source, 0) == 0; });
     if (error == 0) return FileResult::Done();
-    unlink(to.c_str());
+    unlinkat(toDir, target, 0);
     return FileResult::Failed(FileStep::RenameUnlink, error);
 }
 
@@ -205,7 +251,8 @@ FileResult PosixFileOperations::CopyViaTemporary(int source, const struct stat& 
     bool namingRefused = false;
     if (result.Ok()) {
         error = Attempt(FileStep::CopyName, [&] {
-            const FileResult named = RenameNoReplace(temporary, to);
+            const FileResult named =
+                RenameWithoutReplacing(AT_FDCWD, temporary, AT_FDCWD, to, faults_);
             namingRefused = RefusesNaming(named);
             errno = named.error;
             return named.Ok();

@@ -33,6 +33,9 @@ enum class FileStep {
     CopySyncDirectory,  // the target directory, so that the new name outlives a power cut
     CopyCheck,          // the source, once the copy is whole, against how it was when it began
     MoveUndo,           // removing a move's copy again when its source cannot be deleted
+    TrashSource,        // the file to be trashed: its directory or itself cannot be examined
+    TrashFolder,        // no trash directory on the file's mount can be found, made or trusted
+    TrashInfo,          // the trash's record of the file (its .trashinfo) cannot be written
 };
 
 // What an operation did: nothing failed, or the step that failed with its errno.
@@ -67,6 +70,10 @@ class FileOperations {
     virtual FileResult Copy(const Text& from, const Text& to) = 0;
 };
 
+// Says what failed and why, in words for a log: "rename: File exists (EEXIST)"; empty when
+// nothing failed. Safe on any thread.
+Text DescribeFileResult(const FileResult& result);
+
 // A rename, or else a complete copy followed by the deletion of the source. All or nothing: when
 // the source stays, so does nothing at `to`.
 FileResult MoveFile(FileOperations& files, const Text& from, const Text& to);
@@ -80,6 +87,12 @@ class FaultInjector {
 
 // Seconds since the epoch; replaced in tests to age the files a copy finds.
 using WallClock = std::time_t (*)();
+
+// Renames the entry `from` of the directory open as `fromDir` to `to` in `toDir` (AT_FDCWD for
+// paths) without ever replacing `to`, through renameat2's no-replace flag, or a hard link and an
+// unlink where the file system refuses the flag. `faults` may make any of the steps fail.
+FileResult RenameWithoutReplacing(int fromDir, const Text& from, int toDir, const Text& to,
+                                  FaultInjector* faults = nullptr);
 
 class PosixFileOperations : public FileOperations {
   public:
@@ -96,7 +109,6 @@ class PosixFileOperations : public FileOperations {
     template <typename Call>
     int Attempt(FileStep step, Call call);
     static std::time_t RealTime();
-    FileResult RenameNoReplace(const Text& from, const Text& to);
     FileResult CopyNamed(int source, const struct stat& info, const Text& to);
     FileResult CopyUnnamed(int source, const struct stat& info, const Text& to);
     FileResult CopyViaTemporary(int source, const struct stat& info, const Text& to);

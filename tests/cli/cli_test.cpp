@@ -45,6 +45,9 @@ TEST(Cli, BadUseIsOneLineAndStatusTwo) {
         {"tags", "a.mp3", "--tag-encoding"},
         {"scan", "/m", "/n"},
         {"scan", "/m", "--fast"},
+        {"journal", "--all"},
+        {"undo"},
+        {"undo", "--everything"},
     };
     for (const Args& args : cases) {
         const CliRun run = RunArgs(args);

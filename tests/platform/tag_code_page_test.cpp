@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/scoped_environment.h"
+
 namespace murvane {
 namespace {
 
@@ -69,32 +71,6 @@ TEST(ChooseCodePage, ARequestedNameWinsWhenIconvKnowsIt) {
     }
 }
 
-// Sets the variables of one case and puts the old values back afterwards.
-class Environment {
-  public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<Text>(old) : std::nullopt});
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~Environment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first, it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first);
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<Text>>> saved_;
-};
-
 TEST(ChooseTagCodePage, VariableThenLcAllThenLcCtypeThenLang) {
     const struct {
         const char* variable;
@@ -114,7 +90,7 @@ TEST(ChooseTagCodePage, VariableThenLcAllThenLcCtypeThenLang) {
         {"NO-SUCH-CODE-PAGE", nullptr, nullptr, "de_DE.UTF-8", "CP1252", true},
     };
     for (const auto& c : cases) {
-        Environment environment;
+        testing::ScopedEnvironment environment;
         environment.Set("MURVANE_TAG_ENCODING", c.variable);
         environment.Set("LC_ALL", c.lcAll);
         environment.Set("LC_CTYPE", c.lcCtype);
