@@ -42,7 +42,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     TrackInfo& info = read.info;
     // Only the ticked criteria are looked at, so only their values are worked out.
     CriterionValues values;
-    if (options_.byFileName) values.fileName = FileNameOf(path);
+    if (options_.byFileName) values.fileName = NameAsText(path);
     if (options_.byTitle) values.title = TrimBlanks(info.title);
     if (options_.byArtist) values.artist = TrimBlanks(info.artist);
     PrefetchLookups(values, info.title);
@@ -59,6 +59,13 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
         state_.groupTable.Append(DuplicateGroup{
             std::vector<Text>(1, path), std::move(info.title), std::move(info.artist), {}, {}});
     }
+}
+
+// A name is compared as the text it means. Almost every name is UTF-8 and passes through the
+// converter's check alone; only the others are converted.
+Text Matcher::NameAsText(const Text& path) {
+    if (legacyNames_ == nullptr) return FileNameOf(path);
+    return legacyNames_->ToUtf8(FileNameIn(path));
 }
 
 // Only files of one size can share their bytes, so the first file of a size is not hashed

@@ -11,6 +11,7 @@
 #include "match/match_view.h"
 #include "platform/content_hasher.h"
 #include "platform/file_identity.h"
+#include "platform/legacy_text.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
 #include "tags/read_track_info.h"
@@ -31,13 +32,16 @@ using TrackReader = std::function<StampedTrack(
 
 class Matcher {
   public:
+    // `legacyNames` reads file names that are not UTF-8 for the file-name criterion, so that a
+    // name written in GBK and the same name in UTF-8 are one name; without it names are bytes.
     Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack,
-            ContentHasher& content)
+            ContentHasher& content, LegacyTextConverter* legacyNames = nullptr)
         : state_(state),
           options_(options),
           view_(view),
           readTrack_(std::move(readTrack)),
-          content_(content) {}
+          content_(content),
+          legacyNames_(legacyNames) {}
 
     // Hashing lets the window's events run, a stop press among them: a file whose hash was
     // abandoned for a stop is left out of the results, and the state, which a scan started from
@@ -63,12 +67,14 @@ class Matcher {
     bool HasTwin(std::optional<Text> key, const std::optional<FileStamp>& stamp);
     void RecordDuplicate(const Text& path, const TrackInfo& info);
     int ListRowFor(const TrackInfo& info);
+    Text NameAsText(const Text& path);
 
     MatchState& state_;
     const MatchOptions& options_;
     MatchView& view_;
     TrackReader readTrack_;
     ContentHasher& content_;
+    LegacyTextConverter* legacyNames_;
     Text progress_;  // made for every file, in the same room
 };
 

@@ -1,11 +1,19 @@
 #include "platform/file_identity.h"
 
+#include <cerrno>
+
 namespace murvane {
 
 std::optional<FileStamp> StampOf(const Text& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return std::nullopt;
     return StampOf(info);
+}
+
+StampLookup LookUpStamp(const Text& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {std::nullopt, errno};
+    return {StampOf(info), 0};
 }
 
 FileStamp StampOf(const struct stat& info) {
