@@ -43,7 +43,9 @@ usr=$work/root/usr
 app_id=org.murvane.Murvane
 for file in bin/murvane bin/murvane-cli share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
-    share/man/man1/murvane.1.gz share/man/man1/murvane-cli.1.gz share/doc/murvane/copyright; do
+    share/man/man1/murvane.1.gz share/man/man1/murvane-cli.1.gz \
+    share/man/zh_CN/man1/murvane.1.gz share/man/zh_CN/man1/murvane-cli.1.gz \
+    share/doc/murvane/copyright; do
     [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
 done
 for size in 48 128 256; do
@@ -74,6 +76,9 @@ echo "== murvane under Xvfb"
 start_xvfb
 QT_QPA_PLATFORM=xcb start_program "$usr/bin/murvane" 2>"$work/murvane.err"
 window=$(wait_for_window '^Murvane1\.0' "$started_pid")
+# The desktop matches a window with its menu entry by the window's class.
+wm_class=$(xprop -id "$window" WM_CLASS)
+[ "$wm_class" = 'WM_CLASS(STRING) = "murvane", "'$app_id'"' ] || fail "the window's $wm_class"
 # Without a window manager the keyboard goes to the window under the pointer or the one given
 # the focus; Esc is pressed again while the window stays, as a key can arrive before the focus.
 for _ in $(seq 10); do
@@ -93,11 +98,16 @@ echo "== menu entry, metainfo, manual pages"
 desktop-file-validate "$usr/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$usr/share/applications/$app_id.desktop" || fail "the entry's icon"
 grep -qx "Exec=murvane" "$usr/share/applications/$app_id.desktop" || fail "the entry's command"
+grep -qx "StartupWMClass=$app_id" "$usr/share/applications/$app_id.desktop" ||
+    fail "the entry's window class"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml"
-for page in "$usr"/share/man/man1/*.1.gz; do
-    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >/dev/null 2>"$work/man.err"
-    [ ! -s "$work/man.err" ] || fail "$(basename "$page"): $(cat "$work/man.err")"
+for page in "$usr"/share/man/man1/*.1.gz "$usr"/share/man/zh_CN/man1/*.1.gz; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$work/man.out" 2>"$work/man.err"
+    [ ! -s "$work/man.err" ] || fail "$page: $(cat "$work/man.err")"
+    grep -q "^SEE ALSO\|^参见" "$work/man.out" || fail "$page did not render whole"
 done
+zcat "$usr/share/man/zh_CN/man1/murvane.1.gz" | grep -q "不存在或无法打开的目录" ||
+    fail "murvane(1) in Chinese is not the Chinese page"
 zcat "$usr/share/man/man1/murvane-cli.1.gz" | grep -q MURVANE_TAG_ENCODING ||
     fail "murvane-cli(1) does not name MURVANE_TAG_ENCODING"
 

@@ -88,6 +88,19 @@ ScanSession& FreshSession() {
     return *last;
 }
 
+// A message of the window on one line of stderr: its lines joined as "words：path".
+Text OneLine(const Text& message) {
+    Text line;
+    for (const char c : message) {
+        if (c == '\n') {
+            line += "：";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 // Prints the scan's results; false when the window would have shown a message (a refused
 // directory).
 bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
@@ -105,7 +118,7 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     form.TypeText(编辑框1, request.directory);
     form.Click(按钮2);
 
-    for (const ShownMessage& message : form.Messages()) err << message.text << '\n';
+    for (const ShownMessage& message : form.Messages()) err << OneLine(message.text) << '\n';
     JsonWriter json(out);
     WriteRows(json, form);
     WriteGroups(json, state.match.groupTable);

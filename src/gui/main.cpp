@@ -9,6 +9,7 @@
 #include "platform/tag_code_page.h"
 #include "platform/warmed_files.h"
 #include "state/app_state.h"
+#include "ui/qt/app_identity.h"
 #include "ui/qt/chinese_qt_texts.h"
 #include "ui/qt/qt_form.h"
 
@@ -29,6 +30,7 @@ void CloseLikeTheUser(murvane::QtForm& form) {
 int main(int argc, char* argv[]) {
     murvane::RaiseOpenFileLimit();
     QApplication application(argc, argv);
+    murvane::IdentifyApplication();
     murvane::InstallChineseQtTexts(application);
     murvane::AppState state;
     const murvane::CodePageChoice codePage = murvane::ChooseTagCodePage();

@@ -63,17 +63,24 @@ CriterionValues Matcher::ComparedValues(const Text& path, const TrackInfo& info,
                                         const Text& foldedTitle) {
     CriterionValues values;
     if (!folding_) {
-        if (options_.byFileName) values.fileName = FileNameOf(path);
+        if (options_.byFileName) values.fileName = NameAsText(path);
         if (options_.byTitle) values.title = TrimBlanks(info.title);
         if (options_.byArtist) values.artist = TrimBlanks(info.artist);
         return values;
     }
     // A folded text has no blanks at its ends, but one that is not UTF-8 is not folded.
     FoldCache& cache = folding_->cache;
-    if (options_.byFileName) values.fileName = cache.Fold(FileNameOf(path), FoldKind::FileName);
+    if (options_.byFileName) values.fileName = cache.Fold(NameAsText(path), FoldKind::FileName);
     if (options_.byTitle) values.title = TrimBlanks(foldedTitle);
     if (options_.byArtist) values.artist = TrimBlanks(cache.Fold(info.artist, FoldKind::Artist));
     return values;
+}
+
+// A name is compared as the text it means. Almost every name is UTF-8 and passes through the
+// converter's check alone; only the others are converted.
+Text Matcher::NameAsText(const Text& path) {
+    if (legacyNames_ == nullptr) return FileNameOf(path);
+    return legacyNames_->ToUtf8(FileNameIn(path));
 }
 
 // Only files of one size can share their bytes, so the first file of a size is not hashed

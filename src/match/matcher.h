@@ -16,6 +16,7 @@
 #include "match/match_view.h"
 #include "platform/content_hasher.h"
 #include "platform/file_identity.h"
+#include "platform/legacy_text.h"
 #include "platform/path.h"
 #include "platform/regular_file.h"
 #include "tags/read_track_info.h"
@@ -36,14 +37,17 @@ using TrackReader = std::function<StampedTrack(
 
 class Matcher {
   public:
+    // `legacyNames` reads file names that are not UTF-8 for the file-name criterion, so that a
+    // name written in GBK and the same name in UTF-8 are one name; without it names are bytes.
     Matcher(MatchState& state, const MatchOptions& options, MatchView& view, TrackReader readTrack,
-            ContentHasher& content)
+            ContentHasher& content, LegacyTextConverter* legacyNames = nullptr)
         : state_(state),
           options_(options),
           view_(view),
           readTrack_(std::move(readTrack)),
           content_(content),
-          folding_(options.foldSpellings ? std::make_unique<Folding>() : nullptr) {}
+          folding_(options.foldSpellings ? std::make_unique<Folding>() : nullptr),
+          legacyNames_(legacyNames) {}
 
     // Hashing lets the window's events run, a stop press among them: a file whose hash was
     // abandoned for a stop is left out of the results, and the state, which a scan started from
@@ -83,6 +87,7 @@ class Matcher {
     void FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle);
     void RecordDuplicate(const Text& path, const TrackInfo& info, const Text& titleKey);
     int ListRowFor(const TrackInfo& info, const Text& titleKey);
+    Text NameAsText(const Text& path);
 
     MatchState& state_;
     const MatchOptions& options_;
@@ -91,6 +96,7 @@ class Matcher {
     ContentHasher& content_;
     Text progress_;                     // made for every file, in the same room
     std::unique_ptr<Folding> folding_;  // none when the scan compares texts as they are
+    LegacyTextConverter* legacyNames_;  // none: names are compared as their bytes
 };
 
 }  // namespace murvane

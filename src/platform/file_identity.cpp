@@ -1,5 +1,7 @@
 #include "platform/file_identity.h"
 
+#include <cerrno>
+
 namespace murvane {
 namespace {
 
@@ -14,6 +16,12 @@ std::optional<FileStamp> StampOf(const Text& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return std::nullopt;
     return StampOf(info);
+}
+
+StampLookup LookUpStamp(const Text& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {std::nullopt, errno};
+    return {StampOf(info), 0};
 }
 
 FileStamp StampOf(const struct stat& info) {

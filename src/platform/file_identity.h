@@ -46,6 +46,14 @@ struct FileStamp {
 // The stamp of what the path leads to, links followed; none when it cannot be examined.
 std::optional<FileStamp> StampOf(const Text& path);
 
+// The stamp, or why there is none: the errno of the stat, so that a file that is gone (ENOENT)
+// can be told from one that is there but other than it was.
+struct StampLookup {
+    std::optional<FileStamp> stamp;
+    int error = 0;
+};
+StampLookup LookUpStamp(const Text& path);
+
 // The stamp that a stat or fstat gave.
 FileStamp StampOf(const struct stat& info);
 

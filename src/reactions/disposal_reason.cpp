@@ -1,41 +1,8 @@
 #include "reactions/disposal_reason.h"
 
-#include <cerrno>
-#include <cstring>
+#include "reactions/error_words.h"
 
 namespace murvane {
-namespace {
-
-Text ErrorReason(int error) {
-    switch (error) {
-        case EEXIST:
-        case ENOTEMPTY:
-            return "目标已存在";
-        case EACCES:
-        case EPERM:
-            return "权限不够";
-        case ENOENT:
-            return "文件不存在";
-        case EXDEV:
-            return "不能跨文件系统移动";
-        case ENOSPC:
-        case EDQUOT:
-            return "磁盘已满";
-        case EROFS:
-            return "磁盘只读";
-        case EBUSY:
-        case ETXTBSY:
-            return "文件正被使用";
-        case EIO:
-            return "读写出错";
-        case ENAMETOOLONG:
-            return "路径太长";
-        default:
-            return std::strerror(error);  // UI thread only
-    }
-}
-
-}  // namespace
 
 Text DisposalReason(const DisposalResult& result) {
     switch (result.refusal) {
@@ -54,7 +21,7 @@ Text DisposalReason(const DisposalResult& result) {
         case Refusal::None:
             break;
     }
-    return result.file.Ok() ? Text() : ErrorReason(result.file.error);
+    return result.file.Ok() ? Text() : ErrorWords(result.file.error);
 }
 
 }  // namespace murvane

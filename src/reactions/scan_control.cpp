@@ -1,7 +1,9 @@
 #include "reactions/scan_control.h"
 
 #include "match/matcher.h"
+#include "platform/directory_check.h"
 #include "platform/file_content_hasher.h"
+#include "reactions/error_words.h"
 #include "reactions/form_match_view.h"
 #include "scan/ahead_content_hasher.h"
 #include "scan/digests_ahead.h"
@@ -36,12 +38,14 @@ class ScanHost : public ReadAheadWalkHost {
           // Between two slices of a large file the window runs its events as between files.
           hasher_([this] { return KeepHashing(); }),
           aheadHasher_(hasher_, digestsAhead_, [this] { return KeepHashing(); }),
+          legacyNames_(app.state.TagCodePage),
           matcher_(
               app.state.match, app.state.matchOptions, view_,
               [this](const Text& path, const std::optional<FileStamp>& stamp, OpenedFile opened) {
                   return Take(path, stamp, std::move(opened));
               },
-              app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_) {}
+              app.state.matchOptions.byMd5 ? static_cast<ContentHasher&>(aheadHasher_) : hasher_,
+              &legacyNames_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
     bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
@@ -64,6 +68,7 @@ class ScanHost : public ReadAheadWalkHost {
     TrackReadAhead readAhead_;   // its readers end before the scan returns, however it ends
     FileContentHasher hasher_;
     AheadContentHasher aheadHasher_;
+    LegacyTextConverter legacyNames_;  // the matcher's, for file names that are not UTF-8
     Matcher matcher_;
 };
 
@@ -77,6 +82,31 @@ MatchOptions SnapshotOptions(const Form& form) {
     options.wantMp3 = form.Tick(Control::选择框_MP3);
     options.wantWma = form.Tick(Control::选择框_WMA);
     return options;
+}
+
+// Why the search directory cannot be walked, as the first line of the message; empty when it can.
+Text SearchDirectoryProblem(const Text& directory) {
+    const DirectoryCheck check = CheckSearchDirectory(directory);
+    switch (check.trouble) {
+        case DirectoryTrouble::None:
+            return {};
+        case DirectoryTrouble::NotAbsolute:
+            return "无法打开目录（请给出以 / 开头的完整路径）";
+        case DirectoryTrouble::Missing:
+            return "目录不存在";
+        case DirectoryTrouble::NotDirectory:
+            return "无法打开目录（这是一个文件，不是目录）";
+        case DirectoryTrouble::Unreadable:
+            break;
+    }
+    return "无法打开目录（" + ErrorWords(check.error) + "）";
+}
+
+// The path goes on a line of its own: a name from an old disk is shown read in its code page,
+// which must not take the words with it.
+void RefuseSearchDirectory(Form& form, const Text& directory, const Text& problem) {
+    form.SetPane(kTaskPane, " 搜索未进行：" + problem);
+    form.ShowMessage(problem + "\n" + directory, " 提示...", MessageKind::OkError);
 }
 
 void StartScan(AppContext& app) {
@@ -93,14 +123,18 @@ void StartScan(AppContext& app) {
     app.state.matchOptions = SnapshotOptions(form);
 
     Text directory = form.GetText(Control::编辑框1);
-    if (directory.size() > 1) {
+    const Text problem = directory.size() > 1 ? SearchDirectoryProblem(directory) : Text();
+    if (directory.size() <= 1) {
+        form.ShowMessage("目录选择错误", " 提示...", MessageKind::OkError);
+    } else if (!problem.empty()) {
+        RefuseSearchDirectory(form, directory, problem);
+    } else {
         ScanHost host(app);
         DirectoryWalker(host).WalkDirectory(directory);
-    } else {
-        form.ShowMessage("目录选择错误", " 提示...", MessageKind::OkError);
     }
 
-    form.SetPane(kTaskPane, " 恭喜，搜索完毕！！");
+    // A scan that did not run leaves the pane saying so.
+    if (problem.empty()) form.SetPane(kTaskPane, " 恭喜，搜索完毕！！");
     app.state.ScanStopFlag = 1;
     form.SetCaption(Control::按钮2, "开始");
 }

@@ -182,6 +182,24 @@ TEST(Cli, ScanOfARefusedDirectorySaysSo) {
     EXPECT_EQ(run.err, "目录选择错误\n");
 }
 
+TEST(Cli, ScanOfADirectoryThatCannotBeWalkedSaysWhy) {
+    TempDir tree;
+    const Text file = tree.Write("song.mp3");
+    const struct {
+        Text directory;
+        Text err;
+    } cases[] = {
+        {tree.Dir() + "absent", "目录不存在：" + tree.Dir() + "absent\n"},
+        {file, "无法打开目录（这是一个文件，不是目录）：" + file + "\n"},
+        {"tests/data", "无法打开目录（请给出以 / 开头的完整路径）：tests/data\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunArgs({"scan", c.directory});
+        EXPECT_EQ(run.status, 1) << c.directory;
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 // A full disk must not pass for a complete document.
 TEST(Cli, OutputThatCannotBeWrittenIsAFailure) {
     std::ofstream full("/dev/full");

@@ -6,13 +6,18 @@ set -euo pipefail
 cli=$1
 data=$2
 golden=$(cd "$(dirname "$0")" && pwd)/golden
-cd "$data"  # relative paths keep the output the same on every machine
+cd "$data"
 
 run() {  # name, murvane-cli arguments...
     local name=$1; shift
     local actual
     actual=$(mktemp)
     "$cli" "$@" >"$actual"
+    # A scan takes an absolute path; its output is kept free of where the data lies, so that it
+    # reads the same on every machine.
+    local output
+    output=$(<"$actual")
+    printf '%s\n' "${output//"$data/"/}" >"$actual"
     if [ "${MURVANE_UPDATE_GOLDEN:-0}" = 1 ]; then
         cat "$actual" >"$golden/$name.json"
     elif ! diff -u "$golden/$name.json" "$actual"; then
@@ -25,8 +30,8 @@ run() {  # name, murvane-cli arguments...
 status=0
 mapfile -t files < <(find tags regressions -type f \( -name '*.mp3' -o -name '*.wma' -o -name '*.MP3' -o -name '*.WMA' \) | LC_ALL=C sort)
 run tags tags "${files[@]}"
-run scan_title scan tags --kinds mp3,wma
-run scan_title_artist scan tags --by title,artist --kinds mp3,wma
-run scan_name scan regressions --by name --kinds mp3,wma
-run scan_none scan tags --by none --kinds mp3,wma
+run scan_title scan "$data/tags" --kinds mp3,wma
+run scan_title_artist scan "$data/tags" --by title,artist --kinds mp3,wma
+run scan_name scan "$data/regressions" --by name --kinds mp3,wma
+run scan_none scan "$data/tags" --by none --kinds mp3,wma
 exit $status

@@ -25,17 +25,55 @@ TEST(DisposalReason, SaysWhyInTheUsersWords) {
         {{Refusal::OnlyCopy, {}}, "只剩这一份，不删除"},
         {{Refusal::FileChanged, {}}, "文件已改变"},
         {{Refusal::NoTarget, {}}, "目标目录无效"},
-        {{Refusal::None, FileResult::Failed(FileStep::CopyName, EEXIST)}, "目标已存在"},
-        {{Refusal::None, FileResult::Failed(FileStep::Delete, EACCES)}, "权限不够"},
-        {{Refusal::None, FileResult::Failed(FileStep::Delete, EPERM)}, "权限不够"},
-        {{Refusal::None, FileResult::Failed(FileStep::Delete, ENOENT)}, "文件不存在"},
-        {{Refusal::None, FileResult::Failed(FileStep::CopyWrite, ENOSPC)}, "磁盘已满"},
-        {{Refusal::None, FileResult::Failed(FileStep::Rename, EXDEV)}, "不能跨文件系统移动"},
-        {{Refusal::None, FileResult::Failed(FileStep::CopyRead, ENOTTY)}, std::strerror(ENOTTY)},
         {{Refusal::None, FileResult::Done()}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DisposalReason(c.result), c.reason) << c.result.file.error;
+        EXPECT_EQ(DisposalReason(c.result), c.reason) << c.reason;
+    }
+}
+
+// Every errno that deleting, renaming and copying a file can meet, each at a step that meets it.
+TEST(DisposalReason, NamesEveryErrnoOfTheFileOperations) {
+    const struct {
+        FileStep step;
+        int error;
+        Text reason;
+    } cases[] = {
+        {FileStep::Delete, ENOENT, "文件不存在"},
+        {FileStep::Delete, EACCES, "权限不够"},
+        {FileStep::Delete, EPERM, "权限不够"},
+        {FileStep::Delete, EROFS, "磁盘只读"},
+        {FileStep::CopyWrite, ENOSPC, "磁盘已满"},
+        {FileStep::CopyWrite, EDQUOT, "磁盘已满"},
+        {FileStep::CopyWrite, EFBIG, "文件太大"},
+        {FileStep::Rename, EXDEV, "不能跨文件系统移动"},
+        {FileStep::CopyName, EEXIST, "目标已存在"},
+        {FileStep::Rename, ENOTEMPTY, "目标已存在"},
+        {FileStep::Delete, EISDIR, "这是一个目录"},
+        {FileStep::CopyCreate, ENOTDIR, "不是目录"},
+        {FileStep::Rename, ENAMETOOLONG, "路径太长"},
+        {FileStep::CopyOpen, ELOOP, "符号链接太多层"},
+        {FileStep::CopyRead, EIO, "读写出错"},
+        {FileStep::Delete, EBUSY, "文件正被使用"},
+        {FileStep::CopyOpen, ETXTBSY, "文件正被使用"},
+        {FileStep::CopyOpen, EMFILE, "打开的文件太多"},
+        {FileStep::CopyOpen, ENFILE, "打开的文件太多"},
+        {FileStep::CopyRead, ENOMEM, "内存不足"},
+        {FileStep::CopyCreate, EINVAL, "操作无效"},
+        {FileStep::CopyCreate, EOPNOTSUPP, "文件系统不支持"},
+        {FileStep::CopyRead, ESTALE, "网络文件系统无法访问"},
+        {FileStep::CopyRead, ENOTCONN, "网络文件系统无法访问"},
+        {FileStep::CopyRead, ETIMEDOUT, "网络文件系统无法访问"},
+        {FileStep::CopyOpen, ENXIO, "设备不存在"},
+        {FileStep::CopyOpen, ENODEV, "设备不存在"},
+        {FileStep::CopyWrite, EINTR, "暂时无法访问，请重试"},
+        {FileStep::CopyWrite, EAGAIN, "暂时无法访问，请重试"},
+        // An errno no file operation is known to meet keeps its number, never an English text.
+        {FileStep::CopyRead, ENOTTY, "错误 " + std::to_string(ENOTTY)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisposalReason({Refusal::None, FileResult::Failed(c.step, c.error)}), c.reason)
+            << c.error << " " << std::strerror(c.error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reactions/scan_control.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -69,14 +70,70 @@ TEST_F(ScanControlTest, RefusesASearchDirectoryOfLessThanTwoBytes) {
     EXPECT_EQ(form_.Messages().size(), 2u);
 }
 
-TEST_F(ScanControlTest, TwoBytesAreEnoughAndAMissingDirectoryIsNoError) {
+TEST_F(ScanControlTest, TwoBytesAreEnough) {
+    form_.SetPendingEventsHook([this] { state_.ScanStopFlag = 1; });  // keep "//" short
+    StartScanOf("//");
+    EXPECT_TRUE(form_.Messages().empty());
+    EXPECT_GT(form_.PendingEventsCalls(), 0) << "the root is walked";
+    EXPECT_EQ(form_.Pane(kTaskPane), " 恭喜，搜索完毕！！");
+}
+
+// A directory the walk cannot enter would otherwise end as a scan that found nothing.
+TEST_F(ScanControlTest, ADirectoryThatCannotBeWalkedIsRefusedWithItsReason) {
     TempDir tree;
-    for (const Text& directory : {Text("//"), tree.Dir() + "absent"}) {
-        form_.SetPendingEventsHook([this] { state_.ScanStopFlag = 1; });  // keep "//" short
-        StartScanOf(directory);
-        EXPECT_TRUE(form_.Messages().empty()) << directory;
-        EXPECT_EQ(form_.Pane(kTaskPane), " 恭喜，搜索完毕！！");
+    const Text file = tree.Write("song.mp3");
+    const struct {
+        Text directory;
+        Text problem;
+    } cases[] = {
+        {tree.Dir() + "absent", "目录不存在"},
+        {tree.Dir() + "absent/deeper", "目录不存在"},
+        {file + "/below", "目录不存在"},
+        {file, "无法打开目录（这是一个文件，不是目录）"},
+        {"music/albums", "无法打开目录（请给出以 / 开头的完整路径）"},
+        {tree.Dir() + Text(5000, 'x'), "无法打开目录（路径太长）"},
+    };
+    std::size_t messages = 0;
+    for (const auto& c : cases) {
+        form_.AppendRow(超级列表框_主);
+        StartScanOf(c.directory);
+        ASSERT_EQ(form_.Messages().size(), ++messages) << c.directory;
+        EXPECT_EQ(form_.Messages().back().text, c.problem + "\n" + c.directory);
+        EXPECT_EQ(form_.Messages().back().title, " 提示...");
+        EXPECT_EQ(form_.Messages().back().kind, MessageKind::OkError);
+        EXPECT_EQ(form_.Pane(kTaskPane), " 搜索未进行：" + c.problem) << "not a finished search";
+        EXPECT_EQ(form_.RowCount(超级列表框_主), 0) << "the last results are gone all the same";
+        EXPECT_EQ(form_.Caption(按钮2), "开始");
+        EXPECT_EQ(state_.ScanStopFlag, 1);
+        EXPECT_EQ(form_.PendingEventsCalls(), 0) << "no walk";
     }
+}
+
+TEST_F(ScanControlTest, ADirectoryThatCannotBeOpenedIsRefused) {
+    TempDir tree;
+    const Text closed = tree.MakeDir("closed");
+    std::filesystem::permissions(closed, std::filesystem::perms::none);
+    if (access(closed.c_str(), R_OK) == 0) GTEST_SKIP() << "the user reads any directory (root)";
+    StartScanOf(closed);
+    ASSERT_EQ(form_.Messages().size(), 1u);
+    EXPECT_EQ(form_.Messages().back().text, "无法打开目录（权限不够）\n" + closed);
+    EXPECT_EQ(form_.Pane(kTaskPane), " 搜索未进行：无法打开目录（权限不够）");
+}
+
+// A library copied from Windows names files in GBK beside folders named in UTF-8.
+TEST_F(ScanControlTest, TheSameNameInGbkAndInUtf8IsOneName) {
+    TempDir tree;
+    const Text utf8 = tree.Write("a/\xE5\x90\x8E\xE6\x9D\xA5.mp3");
+    const Text gbk = tree.Write("b/\xBA\xF3\xC0\xB4.mp3");
+    tree.Write("c/\xBA\xF3\xC0\xB4.MP3");  // another name: the extension differs
+    state_.TagCodePage = "GB18030";
+    TickOnly({选择框_文件名});
+    StartScanOf(tree.Path().string());
+    EXPECT_EQ(state_.match.FilesSeenCount, 3);
+    EXPECT_EQ(state_.match.DuplicateCount, 1);
+    EXPECT_EQ(Founders().count(utf8), 1u);
+    EXPECT_EQ(Founders().count(gbk), 0u) << "b/ holds a copy of a/'s name";
+    EXPECT_EQ(state_.match.groupTable.At(1).paths.back(), gbk) << "kept as its bytes";
 }
 
 TEST_F(ScanControlTest, ShowsItsStateWhileScanningAndWhenDone) {

@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,27 +10,38 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/directory_check.h"
+#include "platform/path.h"
 #include "ui/qt/folder_tree_model.h"
 #include "ui/qt/qt_text.h"
 
 namespace murvane {
 namespace {
 
-// Why a typed path cannot be taken; empty when it names an existing folder.
-QString RefusalOf(const QString& typed) {
+// Why a path cannot be taken; empty when it names an existing folder (one that cannot be read
+// is taken: the scan says why it cannot walk it).
+QString RefusalOf(const Text& path, const QString& typed) {
     if (typed.isEmpty()) return QStringLiteral("请选择一个目录，或输入目录的完整路径。");
-    const QFileInfo info(typed);
-    if (!info.isAbsolute()) return QStringLiteral("请输入以 / 开头的完整路径：\n%1").arg(typed);
-    if (!info.exists()) return QStringLiteral("目录不存在：\n%1").arg(typed);
-    if (!info.isDir()) return QStringLiteral("这不是一个目录：\n%1").arg(typed);
+    switch (CheckSearchDirectory(path).trouble) {
+        case DirectoryTrouble::NotAbsolute:
+            return QStringLiteral("请输入以 / 开头的完整路径：\n%1").arg(typed);
+        case DirectoryTrouble::Missing:
+            return QStringLiteral("目录不存在：\n%1").arg(typed);
+        case DirectoryTrouble::NotDirectory:
+            return QStringLiteral("这不是一个目录：\n%1").arg(typed);
+        case DirectoryTrouble::None:
+        case DirectoryTrouble::Unreadable:
+            break;
+    }
     return {};
 }
 
 }  // namespace
 
-FolderPickerDialog::FolderPickerDialog(QWidget* owner, const QString& title)
+FolderPickerDialog::FolderPickerDialog(QWidget* owner, const QString& title,
+                                       LegacyTextConverter& legacyText)
     : QDialog(owner),
-      model_(new FolderTreeModel(this)),
+      model_(new FolderTreeModel(legacyText, this)),
       tree_(new QTreeView(this)),
       pathEdit_(new QLineEdit(this)) {
     setWindowTitle(title);
@@ -67,31 +77,39 @@ FolderPickerDialog::FolderPickerDialog(QWidget* owner, const QString& title)
 }
 
 void FolderPickerDialog::ShowSelected() {
-    pathEdit_->setText(model_->PathOf(tree_->currentIndex()));
+    selected_ = model_->PathOf(tree_->currentIndex());
+    shownSelected_ = model_->ShownPathOf(tree_->currentIndex());
+    pathEdit_->setText(shownSelected_);
 }
 
+// The folder chosen in the tree is taken as its bytes; a typed path as the UTF-8 it was typed in.
 void FolderPickerDialog::accept() {
     const QString typed = pathEdit_->text().trimmed();
-    const QString refusal = RefusalOf(typed);
+    const bool fromTree = !selected_.empty() && typed == shownSelected_;
+    const Text path = fromTree ? selected_ : ToText(QDir::cleanPath(typed));
+    const QString refusal = RefusalOf(path, typed);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), refusal);
         pathEdit_->setFocus();
         return;
     }
-    chosen_ = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+    chosen_ = FolderPathText(path);
     QDialog::accept();
 }
 
-Text PickFolder(QWidget* owner, const Text& title) {
-    FolderPickerDialog dialog(owner, ToQString(title));
+Text PickFolder(QWidget* owner, const Text& title, LegacyTextConverter& legacyText) {
+    FolderPickerDialog dialog(owner, ToQString(title), legacyText);
     if (dialog.exec() != QDialog::Accepted) return {};
-    return FolderPathText(dialog.Chosen());
+    return dialog.Chosen();
+}
+
+Text FolderPathText(Text path) {
+    while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
+    return path;
 }
 
 Text FolderPathText(const QString& path) {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    return ToText(trimmed);
+    return FolderPathText(ToText(path));
 }
 
 }  // namespace murvane

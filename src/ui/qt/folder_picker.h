@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/legacy_text.h"
 #include "text/text.h"
 
 class QLineEdit;
@@ -17,10 +18,12 @@ class FolderTreeModel;
 
 class FolderPickerDialog : public QDialog {
   public:
-    FolderPickerDialog(QWidget* owner, const QString& title);
+    // Names that are not UTF-8 are shown read by `legacyText`, which must outlive the dialog.
+    FolderPickerDialog(QWidget* owner, const QString& title, LegacyTextConverter& legacyText);
 
-    // The folder accepted, as an absolute clean path; empty before the dialog was accepted.
-    QString Chosen() const { return chosen_; }
+    // The folder accepted, as the bytes of an absolute clean path; empty before the dialog was
+    // accepted.
+    Text Chosen() const { return chosen_; }
 
     // Takes the typed path, or refuses it with a message and stays open.
     void accept() override;
@@ -31,14 +34,19 @@ class FolderPickerDialog : public QDialog {
     FolderTreeModel* model_;
     QTreeView* tree_;
     QLineEdit* pathEdit_;
-    QString chosen_;
+    // The folder chosen in the tree, as bytes and as shown: the edit field holds only the shown
+    // text, which for a name that is not UTF-8 does not lead back to the folder.
+    Text selected_;
+    QString shownSelected_;
+    Text chosen_;
 };
 
 // The chosen folder's path without a trailing separator (but "/" itself), or the empty text
 // when the user cancels.
-Text PickFolder(QWidget* owner, const Text& title);
+Text PickFolder(QWidget* owner, const Text& title, LegacyTextConverter& legacyText);
 
 // The path as the picker answers it: trailing separators dropped, "/" kept.
+Text FolderPathText(Text path);
 Text FolderPathText(const QString& path);
 
 }  // namespace murvane

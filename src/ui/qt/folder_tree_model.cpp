@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/directory_search.h"
+#include "platform/path.h"
+#include "ui/qt/qt_text.h"
+
 namespace murvane {
 
 struct FolderTreeModel::Node {
     QStyle::StandardPixmap icon = QStyle::SP_DirIcon;
     QString label;
-    QString path;
+    Text path;
     Node* parent = nullptr;
     int row = 0;
     bool fetched = false;
@@ -23,21 +28,39 @@ struct FolderTreeModel::Node {
 
 namespace {
 
-// Subfolder names as a Chinese reader sorts them: "CD 2" before "CD 10", letter case aside.
-QStringList Subfolders(const QString& path) {
-    QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& name) { return name.startsWith(u'.'); }),
-                names.end());
+struct Subfolder {
+    Text name;      // the bytes the file system holds
+    QString label;  // what the screen shows
+};
+
+// The subfolders of `path` straight from the file system, so that a name that is not UTF-8 is
+// listed and kept as its bytes; sorted as a Chinese reader sorts them: "CD 2" before "CD 10",
+// letter case aside.
+std::vector<Subfolder> Subfolders(const Text& path, LegacyTextConverter& legacyText) {
+    std::vector<Subfolder> folders;
+    DirectorySearch search;
+    const Text directory = path.ends_with(kPathSeparator) ? path : path + kPathSeparator;
+    for (auto entry = search.Start(directory, attribute::kDirectory); entry;
+         entry = search.Next()) {
+        if (entry->name.front() == '.') continue;
+        folders.push_back({entry->name, ToShownQString(entry->name, &legacyText)});
+    }
     QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
-    return names;
+    std::sort(folders.begin(), folders.end(), [&collator](const Subfolder& a, const Subfolder& b) {
+        return collator.compare(a.label, b.label) < 0;
+    });
+    return folders;
 }
 
-QString ChildPath(const QString& parent, const QString& name) {
-    return parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
+Text ChildPath(const Text& parent, const Text& name) {
+    return parent.ends_with(kPathSeparator) ? parent + name : parent + kPathSeparator + name;
+}
+
+Text PathBytes(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -49,19 +72,20 @@ QString DesktopFolder() {
     return QDir::cleanPath(desktop);
 }
 
-FolderTreeModel::FolderTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {
+FolderTreeModel::FolderTreeModel(LegacyTextConverter& legacyText, QObject* parent)
+    : QAbstractItemModel(parent), legacyText_(legacyText), root_(std::make_unique<Node>()) {
     root_->fetched = true;
     const QString desktop = DesktopFolder();
-    if (!desktop.isEmpty()) AddTop(QStyle::SP_DesktopIcon, QStringLiteral("桌面"), desktop);
-    AddTop(QStyle::SP_DirHomeIcon, QStringLiteral("主文件夹"), QDir::homePath());
-    AddTop(QStyle::SP_DriveHDIcon, QStringLiteral("文件系统 /"), QStringLiteral("/"));
+    if (!desktop.isEmpty()) {
+        AddTop(QStyle::SP_DesktopIcon, QStringLiteral("桌面"), PathBytes(desktop));
+    }
+    AddTop(QStyle::SP_DirHomeIcon, QStringLiteral("主文件夹"), PathBytes(QDir::homePath()));
+    AddTop(QStyle::SP_DriveHDIcon, QStringLiteral("文件系统 /"), Text(1, kPathSeparator));
 }
 
 FolderTreeModel::~FolderTreeModel() = default;
 
-void FolderTreeModel::AddTop(QStyle::StandardPixmap icon, const QString& label,
-                             const QString& path) {
+void FolderTreeModel::AddTop(QStyle::StandardPixmap icon, const QString& label, const Text& path) {
     auto node = std::make_unique<Node>();
     node->icon = icon;
     node->label = label;
@@ -75,8 +99,12 @@ FolderTreeModel::Node* FolderTreeModel::NodeOf(const QModelIndex& index) const {
     return index.isValid() ? static_cast<Node*>(index.internalPointer()) : root_.get();
 }
 
-QString FolderTreeModel::PathOf(const QModelIndex& index) const {
-    return index.isValid() ? NodeOf(index)->path : QString();
+Text FolderTreeModel::PathOf(const QModelIndex& index) const {
+    return index.isValid() ? NodeOf(index)->path : Text();
+}
+
+QString FolderTreeModel::ShownPathOf(const QModelIndex& index) const {
+    return ToShownQString(PathOf(index), &legacyText_);
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -104,7 +132,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Node* node = NodeOf(index);
     if (role == Qt::DisplayRole) return node->label;
-    if (role == Qt::ToolTipRole) return node->path;
+    if (role == Qt::ToolTipRole) return ToShownQString(node->path, &legacyText_);
     if (role == Qt::DecorationRole) return QApplication::style()->standardIcon(node->icon);
     return {};
 }
@@ -124,17 +152,17 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent) {
     Node* node = NodeOf(parent);
     if (node->fetched) return;
     node->fetched = true;
-    const QStringList names = Subfolders(node->path);
-    if (names.isEmpty()) {
+    std::vector<Subfolder> folders = Subfolders(node->path, legacyText_);
+    if (folders.empty()) {
         // The expander it was drawn with goes away.
         emit dataChanged(parent, parent);
         return;
     }
-    beginInsertRows(parent, 0, static_cast<int>(names.size()) - 1);
-    for (const QString& name : names) {
+    beginInsertRows(parent, 0, static_cast<int>(folders.size()) - 1);
+    for (Subfolder& folder : folders) {
         auto child = std::make_unique<Node>();
-        child->label = name;
-        child->path = ChildPath(node->path, name);
+        child->label = std::move(folder.label);
+        child->path = ChildPath(node->path, folder.name);
         child->parent = node;
         child->row = static_cast<int>(node->children.size());
         node->children.push_back(std::move(child));

@@ -215,7 +215,7 @@ MessageAnswer QtForm::ShowMessage(const Text& text, const Text& title, MessageKi
 }
 
 Text QtForm::PickFolder(const Text& title) {
-    return murvane::PickFolder(window_.get(), title);
+    return murvane::PickFolder(window_.get(), title, shownLegacyText_);
 }
 
 // Handling the window's events (and the repaints they bring) costs far more than a directory

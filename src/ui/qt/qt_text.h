@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/legacy_text.h"
+#include "platform/shown_text.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -13,11 +14,12 @@ inline QString ToQString(const Text& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What the screen shows of a Text: bytes that are not UTF-8 (a name from an old disk) are read in
-// the legacy code page when a converter is given. The Text itself stays the bytes it is.
+// What the screen shows of a Text: each name of a path (each piece between "/" or line breaks)
+// that is not UTF-8, a name from an old disk, is read in the legacy code page when a converter
+// is given. The Text itself stays the bytes it is.
 inline QString ToShownQString(const Text& text, LegacyTextConverter* legacyText) {
     if (legacyText == nullptr || IsValidUtf8(text)) return ToQString(text);
-    return ToQString(legacyText->ToUtf8(text));
+    return ToQString(ShownText(text, *legacyText));
 }
 
 inline Text ToText(const QString& text) {

@@ -1,7 +1,9 @@
 #include "ui/qt/report_list_model.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QFont>
+#include <QStyle>
 
 #include "ui/qt/qt_text.h"
 
@@ -63,7 +65,7 @@ RowState ReportListModel::State(int row) const {
 void ReportListModel::SetState(int row, RowState state) {
     if (!Exists(row)) return;
     rows_[static_cast<std::size_t>(row)].state = state;
-    RowChanged(row, {Qt::ForegroundRole, Qt::FontRole});
+    RowChanged(row, {Qt::ForegroundRole, Qt::FontRole, Qt::BackgroundRole, Qt::DecorationRole});
 }
 
 Text ReportListModel::Tooltip(int row) const {
@@ -88,7 +90,9 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kListColumns;
 }
 
-// A row the disposal dealt with is greyed; one it failed on keeps the list's colour, in bold.
+// A row the disposal dealt with is greyed. One it failed on must stand out among rows that are all
+// red: it keeps the list's colour, in bold, on a pale amber ground, with a warning sign before its
+// number.
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Exists(index.row())) return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
@@ -99,9 +103,15 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != kTickColumn) return {};
             return static_cast<int>(row.ticked ? Qt::Checked : Qt::Unchecked);
         case Qt::ToolTipRole:
-            return row.tooltip.empty() ? QVariant() : QVariant(ShownTooltip(row.tooltip));
+            return row.tooltip.empty() ? QVariant()
+                                       : QVariant(ToShownQString(row.tooltip, legacyText_));
         case Qt::ForegroundRole:
             return row.state == RowState::Done ? QVariant(QBrush(kDoneColour)) : QVariant();
+        case Qt::BackgroundRole:
+            return row.state == RowState::Failed ? QVariant(QBrush(kFailedBackground)) : QVariant();
+        case Qt::DecorationRole:
+            if (row.state != RowState::Failed || index.column() != kTickColumn) return {};
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         case Qt::FontRole:
             if (row.state != RowState::Failed) return {};
             {
@@ -112,20 +122,6 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
-}
-
-// A tooltip joins the program's own words with a path in whatever bytes the disk gave it, each on
-// lines of their own: every line is shown by itself.
-QString ReportListModel::ShownTooltip(const Text& tooltip) const {
-    QStringList lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = tooltip.find('\n', start);
-        lines << ToShownQString(tooltip.substr(start, end - start), legacyText_);
-        if (end == Text::npos) break;
-        start = end + 1;
-    }
-    return lines.join(u'\n');
 }
 
 // Only the user's click on a row's check box comes through here.

@@ -49,10 +49,10 @@ class ReportListModel : public QAbstractTableModel {
     };
     static constexpr int kTickColumn = 0;
     static constexpr QColor kDoneColour{128, 128, 128};
+    static constexpr QColor kFailedBackground{255, 236, 179};
 
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
     void RowChanged(int row, const QList<int>& roles);
-    QString ShownTooltip(const Text& tooltip) const;
     const std::array<ColumnSpec, kListColumns>& columns_;
     std::vector<Row> rows_;
     LegacyTextConverter* legacyText_ = nullptr;

@@ -1,5 +1,7 @@
 #include "qt_dialogs_test.h"
 
+#include <sys/stat.h>
+
 #include <QDialog>
 #include <QFile>
 #include <QLibraryInfo>
@@ -176,6 +178,41 @@ void QtDialogsTest::folderPickerShowsATreeFromTheDesktop() {
     QCOMPARE(inMusic, (QStringList{"CD 2", "CD 10"}));
     QCOMPARE(shown, home.Path(Q("桌面")));
     QCOMPARE(QString::fromStdString(picked), home.Path(Q("桌面")));
+}
+
+// A folder copied from Windows keeps its GBK name (后来 is baf3 c0b4): the tree shows it read as
+// GBK, and the picker answers the bytes on disk, which the scan can walk.
+void QtDialogsTest::folderPickerListsAndReturnsAFolderNamedInGbk() {
+    const PickerHome home;
+    const std::string music = home.Path("Music").toStdString();
+    const std::string gbk = music + "/\xba\xf3\xc0\xb4";
+    QCOMPARE(mkdir(gbk.c_str(), 0755), 0);
+    QCOMPARE(mkdir((gbk + "/CD 1").c_str(), 0755), 0);
+    QStringList inMusic;
+    QStringList inGbk;
+    QString tooltip;
+    QString shown;
+    WhenModalOpens<QDialog>([&](QDialog& dialog) {
+        QAbstractItemModel& model = *Tree(dialog).model();
+        const QModelIndex homeIndex = model.index(1, 0);
+        const QStringList inHome = Children(model, homeIndex, Qt::DisplayRole);
+        const QModelIndex musicIndex =
+            model.index(static_cast<int>(inHome.indexOf("Music")), 0, homeIndex);
+        inMusic = Children(model, musicIndex, Qt::DisplayRole);
+        const QModelIndex gbkIndex =
+            model.index(static_cast<int>(inMusic.indexOf(Q("后来"))), 0, musicIndex);
+        inGbk = Children(model, gbkIndex, Qt::DisplayRole);
+        tooltip = gbkIndex.data(Qt::ToolTipRole).toString();
+        Tree(dialog).setCurrentIndex(gbkIndex);
+        shown = PathEdit(dialog).text();
+        Button(dialog, "确定")->click();
+    });
+    const Text picked = form_->PickFolder("请选择目录...");
+    QCOMPARE(inMusic, (QStringList{Q("后来"), "CD 2", "CD 10"}));
+    QCOMPARE(inGbk, QStringList{"CD 1"});
+    QCOMPARE(tooltip, home.Path(Q("Music/后来")));
+    QCOMPARE(shown, home.Path(Q("Music/后来")));
+    QCOMPARE(picked, gbk);
 }
 
 void QtDialogsTest::folderPickerTakesATypedPath_data() {

@@ -11,6 +11,7 @@ class QtDialogsTest : public FormFixture {
     void messageBoxes_data();
     void messageBoxes();
     void folderPickerShowsATreeFromTheDesktop();
+    void folderPickerListsAndReturnsAFolderNamedInGbk();
     void folderPickerTakesATypedPath_data();
     void folderPickerTakesATypedPath();
     void folderPathText_data();

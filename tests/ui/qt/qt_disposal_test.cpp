@@ -180,6 +180,7 @@ void QtDisposalTest::theDetailListShowsWhatBecameOfEachCopy() {
             QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tooltips[row]);
             QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color() == grey, row == 1);
             QCOMPARE(cell.data(Qt::FontRole).value<QFont>().bold(), row == 2);
+            QCOMPARE(cell.data(Qt::DecorationRole).isValid(), row == 2 && column == 0);
         }
     }
     // The failed row keeps the list's red; the done one is drawn grey.
@@ -191,6 +192,14 @@ void QtDisposalTest::theDetailListShowsWhatBecameOfEachCopy() {
         anyGrey = anyGrey || drawn.pixelColor(x, doneText.y()) == grey;
     }
     QVERIFY(anyGrey);
+    // Among rows all drawn red, the failed one stands out on a ground of its own.
+    const QColor amber(255, 236, 179);
+    const auto groundOf = [&](int row) {
+        const QRect cell = list->visualRect(model.index(row, 2));
+        return drawn.pixelColor(cell.right() - 2, cell.center().y());
+    };
+    QCOMPARE(groundOf(2), amber);
+    QVERIFY(groundOf(0) != amber);
 }
 
 void QtDisposalTest::processAllAsksAndDeletesEveryCopyButTheFirst() {

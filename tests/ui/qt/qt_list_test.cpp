@@ -100,8 +100,15 @@ void QtListTest::cellsKeepTheirBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("UTF-8") << QByteArray("/music/\xe6\x9c\x88/a.mp3") << Q("/music/月/a.mp3");
-    // A name from an old disk is shown in the window's legacy code page, GB18030.
+    // A name from an old disk is shown in the window's legacy code page, GB18030, each name of a
+    // path on its own: 后来 is e5908e e69da5 in UTF-8 and baf3 c0b4 in GBK.
     QTest::newRow("GBK") << QByteArray("/music/\xd4\xc2\xc1\xc1/a.mp3") << Q("/music/月亮/a.mp3");
+    QTest::newRow("UTF-8 folder, GBK file")
+        << QByteArray("/\xe5\x90\x8e\xe6\x9d\xa5/\xba\xf3\xc0\xb4.mp3") << Q("/后来/后来.mp3");
+    QTest::newRow("GBK folder, UTF-8 file")
+        << QByteArray("/\xba\xf3\xc0\xb4/\xe5\x90\x8e\xe6\x9d\xa5.mp3") << Q("/后来/后来.mp3");
+    QTest::newRow("GBK folder and file")
+        << QByteArray("/\xba\xf3\xc0\xb4/\xba\xf3\xc0\xb4.mp3") << Q("/后来/后来.mp3");
     QTest::newRow("neither") << QByteArray("/music/\xff\xfe-\xe4\xb8/a.mp3")
                              << Q("/music/ÿþ-ä¸/a.mp3");
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "qt_test_support.h"
+#include "ui/qt/app_identity.h"
 #include "ui/qt/qt_form.h"
 
 using namespace murvane::testing;
@@ -291,6 +293,21 @@ void QtWindowTest::tooltipShowsCentredBelowItsControl() {
 
     QTest::mouseMove(FindControl(form_->Window(), "标签1"));
     QTRY_VERIFY(!balloon.isVisible());
+}
+
+// The menu entry, the icon and the window's class share one id; without an icon theme that has
+// it (as in this test) the built-in icon stands in, at every size the package installs.
+void QtWindowTest::identifiesItselfToTheDesktop() {
+    murvane::IdentifyApplication();
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("org.murvane.Murvane"));
+    QCOMPARE(QCoreApplication::applicationName(), QString("org.murvane.Murvane"));
+    const QIcon icon = QGuiApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {48, 128, 256}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    }
+    QVERIFY(!icon.pixmap(48).isNull());
 }
 
 QTEST_MAIN(QtWindowTest)

@@ -24,4 +24,5 @@ class QtWindowTest : public FormFixture {
     void escapeCloses();
     void tooltipsInTheOrderAdded();
     void tooltipShowsCentredBelowItsControl();
+    void identifiesItselfToTheDesktop();
 };
