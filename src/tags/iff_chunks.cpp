@@ -9,12 +9,15 @@
 namespace murvane {
 
 bool ReadChunkHeader(ByteSource& source, long long end, ChunkSizeOrder order, Chunk& chunk) {
-    if (end - source.Position() < 8) return false;
+    const long long at = source.Position();
+    if (end - at < 8) return false;
     chunk.id = {};
     source.ReadInto(std::span(reinterpret_cast<unsigned char*>(chunk.id.data()), 4));
     const std::uint64_t size = order == ChunkSizeOrder::LittleEndian ? ReadLittleEndian(source, 4)
                                                                      : ReadBigEndian(source, 4);
-    chunk.start = source.Position();
+    // Counted from where the header began, not from where its read ended: at the end of a file
+    // cut short the reads give nothing and the position stays, and the walk has to move on.
+    chunk.start = at + 8;
     chunk.end = chunk.start + OffsetOf(size);
     chunk.next = chunk.end + (size % 2);
     return true;
