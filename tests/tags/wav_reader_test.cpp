@@ -71,12 +71,11 @@ TEST_F(WavReaderTest, AnId3ChunkComesBeforeTheInfoTexts) {
 }
 
 TEST_F(WavReaderTest, TheId3TagIsReadOnlyInsideItsChunk) {
-    // The tag claims more than its chunk; the chunk after it is not read as frames.
+    // The tag claims more than its chunk, and the bytes after the chunk would read as a frame.
     std::string tag = Id3v2Title("Tag");
     tag[9] = 0x7F;
-    const std::string after =
-        RiffChunk("junk", ByteBuilder().Raw("TPE1").BigEndian(4, 4).Zeros(3).Raw("Out").Bytes());
-    const TrackInfo read = Read(Wave(kFormat + RiffChunk("id3 ", tag) + after));
+    const std::string frame = ByteBuilder().Raw("TPE1").BigEndian(4, 4).Zeros(3).Raw("Out").Bytes();
+    const TrackInfo read = Read(Wave(kFormat + RiffChunk("id3 ", tag) + frame));
     EXPECT_EQ(read.title, "Tag");
     EXPECT_EQ(read.artist, "");
 }
