@@ -1,5 +1,6 @@
 #include "tags/iff_chunks.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -9,8 +10,10 @@
 namespace murvane {
 
 bool ReadChunkHeader(ByteSource& source, long long end, ChunkSizeOrder order, Chunk& chunk) {
+    // A list that claims more than the file holds still ends with the file: walked to its
+    // claimed end, it would take one step for every eight bytes of it.
     const long long at = source.Position();
-    if (end - at < 8) return false;
+    if (std::min(end, source.Size()) - at < 8) return false;
     chunk.id = {};
     source.ReadInto(std::span(reinterpret_cast<unsigned char*>(chunk.id.data()), 4));
     const std::uint64_t size = order == ChunkSizeOrder::LittleEndian ? ReadLittleEndian(source, 4)

@@ -107,7 +107,8 @@ TEST_F(OggReaderTest, AHeaderThatNeverEndsIsReadAsFarAsTheFileGoes) {
         Join(OggPages(7, {kVorbisId})) + OggPage(0, 7, {255, 255, 255}, comment);
     const TrackInfo info = Read(bytes);
     EXPECT_EQ(info.title, "Cut");
-    EXPECT_EQ(info.album, std::string(600, 'a'));  // its length as declared, though its packet goes on
+    EXPECT_EQ(info.album,
+              std::string(600, 'a'));  // its length as declared, though its packet goes on
     // A page that claims more than the file holds.
     const std::string whole =
         Join(OggPages(7, {kVorbisId, "\x03vorbis" + VorbisComment({"TITLE=T"})}));

@@ -1,5 +1,5 @@
 // Files that once made a reader misbehave, kept in tests/data/regressions and named after the
-// fault. make_asf_regressions.py there writes the hand-made ones; the others are inputs that
+// fault. make_asf_regressions.py there writes the hand-made ASF ones; the others are inputs that
 // the fuzz targets found, cut down to what shows the fault.
 #include <gtest/gtest.h>
 
@@ -104,6 +104,12 @@ TEST_F(RegressionsTest, SmallAsfObjectsDoNotRereadTheRestOfTheFile) {
     const TrackInfo info = Read(file.filename().string());
     EXPECT_LE(BytesReadSoFar() - before, 2 * size + 4096);
     EXPECT_EQ(info.encodedBy, "");
+}
+
+TEST_F(RegressionsTest, AWavListThatClaimsGigabytesEndsWithTheFile) {
+    // Found by fuzz_wav: an INFO list of 0xFFFFFFFF bytes in a file of 58 walked on past the end
+    // of the file, eight bytes a step, for half a billion steps.
+    EXPECT_EQ(Read("wav-info-list-claims-gigabytes.wav").title, "T");
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ TEST_F(WavReaderTest, DamagedSizesEndAtTheEndOfTheFile) {
     std::string item = RiffChunk("INAM", "Cut");
     item.replace(4, 4, "\x00\x01\x00\x00"s);
     EXPECT_EQ(Read(Wave(Info(item) + RiffChunk("junk", "more"))).title, "Cut");
+    // An INFO list that claims 4 GB ends with the file, not after a step for every eight bytes
+    // it claims.
+    std::string list = Info(RiffChunk("INAM", "T"));
+    list.replace(4, 4, "\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(Read(Wave(kFormat + list)).title, "T");
     const std::string whole =
         Wave(kFormat + Info(RiffChunk("INAM", "T")) + RiffChunk("id3 ", Id3v2Title("Tag")));
     for (std::size_t size = 0; size < whole.size(); ++size) Read(whole.substr(0, size));
