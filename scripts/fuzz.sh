@@ -56,6 +56,11 @@ dictionaries_of() {
         fuzz_decode_id3v2_text) echo id3v2 ;;
         fuzz_asf_walk) echo asf ;;
         fuzz_read_audio_properties) echo properties asf ;;
+        fuzz_flac) echo flac vorbis id3v2 ;;
+        fuzz_ogg) echo ogg vorbis ;;
+        fuzz_mp4) echo mp4 ;;
+        fuzz_ape) echo ape ;;
+        fuzz_wav | fuzz_aiff) echo iff id3v2 ;;
     esac
 }
 
@@ -66,8 +71,11 @@ coverage_of() {  # log, first|last
 }
 
 failed=0
-for target in ${MURVANE_FUZZ_TARGETS:-fuzz_read_track_info fuzz_decode_id3v2_text fuzz_asf_walk \
-    fuzz_read_audio_properties}; do
+targets=(fuzz_read_track_info fuzz_decode_id3v2_text fuzz_asf_walk fuzz_flac fuzz_ogg fuzz_mp4
+    fuzz_ape fuzz_wav fuzz_aiff fuzz_read_audio_properties)
+# MURVANE_FUZZ_TARGETS, a list separated by blanks, runs only those targets.
+[ -n "${MURVANE_FUZZ_TARGETS:-}" ] && read -r -a targets <<<"$MURVANE_FUZZ_TARGETS"
+for target in "${targets[@]}"; do
     corpus="$corpus_root/$target"
     artifacts="$build/artifacts/$target"
     log="$build/logs/$target.log"

@@ -224,19 +224,20 @@ void ReadTagBody(ByteSource& source, unsigned char version, unsigned char flags,
 
 }  // namespace
 
-bool ReadId3v2Tag(ByteSource& source, TrackInfo& info, LegacyTextConverter& legacyText) {
-    source.Seek(0, Origin::Start);
+bool ReadId3v2Tag(ByteSource& source, TrackInfo& info, LegacyTextConverter& legacyText,
+                  long long start) {
+    source.Seek(start, Origin::Start);
     std::array<unsigned char, 10> header{};
     source.ReadInto(header);
     if (std::string_view(reinterpret_cast<const char*>(header.data()), 3) != "ID3") return false;
     const unsigned char version = header[3];
     const unsigned char flags = header[5];
-    const long long tagEnd = Synchsafe(std::span(header).subspan(6)) + kTagHeaderSize;
+    const long long tagEnd = start + Synchsafe(std::span(header).subspan(6)) + kTagHeaderSize;
     // Versions 2.2 and 2.3 unsynchronise the whole tag after its header, frame headers included;
     // version 2.4 does it frame by frame.
     if (version < 4 && (flags & kUnsynchronisationFlag)) {
         const std::vector<unsigned char> plain =
-            RemoveUnsynchronisation(source.Read(tagEnd - kTagHeaderSize));
+            RemoveUnsynchronisation(source.Read(tagEnd - start - kTagHeaderSize));
         MemorySource plainSource(plain);
         ReadTagBody(plainSource, version, flags, static_cast<long long>(plain.size()), info,
                     legacyText);

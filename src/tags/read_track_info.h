@@ -10,9 +10,11 @@
 
 namespace murvane {
 
-// Reads the tags of one file, choosing the readers by the last three characters of its name:
-// ID3v2 and then, when that gave no title, ID3v1 for MP3; the ASF header for WMA. Never fails:
-// a file that cannot be read gives a record with every field empty.
+// Reads the tags of one file, choosing the readers by its name (MusicKindOf): ID3v2 and then,
+// when that gave no title, ID3v1 for MP3; the ASF header for WMA; the metadata blocks for FLAC;
+// the comment header for Ogg Vorbis and Opus; the ilst atom for M4A; the APE tag, else ID3v1, for
+// Monkey's Audio and WavPack; the ID3v2 chunk, else the text chunks, for WAV and AIFF. Never
+// fails: a file that cannot be read gives a record with every field empty.
 TrackInfo ReadTrackInfo(const Text& path, const TagTables& tables);
 
 // A record with the stamp of the file its bytes came from; no stamp when the file could not be

@@ -1,5 +1,5 @@
 // Files that once made a reader misbehave, kept in tests/data/regressions and named after the
-// fault. make_asf_regressions.py there writes the hand-made ones; the others are inputs that
+// fault. make_asf_regressions.py there writes the hand-made ASF ones; the others are inputs that
 // the fuzz targets found, cut down to what shows the fault.
 #include <gtest/gtest.h>
 
@@ -11,10 +11,16 @@
 
 #include "platform/file_reader.h"
 #include "platform/tag_code_page.h"
+#include "tags/aiff_reader.h"
+#include "tags/ape_reader.h"
 #include "tags/asf_reader.h"
+#include "tags/flac_reader.h"
 #include "tags/id3v1_reader.h"
 #include "tags/id3v2_reader.h"
+#include "tags/mp4_reader.h"
+#include "tags/ogg_reader.h"
 #include "tags/read_track_info.h"
+#include "tags/wav_reader.h"
 
 namespace murvane {
 namespace {
@@ -56,6 +62,12 @@ TEST_F(RegressionsTest, EveryFileIsReadByEveryReader) {
         ReadId3v2Tag(file, info, legacyText_);
         ReadId3v1Tag(file, info, genres_, legacyText_);
         ReadWmaHeader(file, info, attributes_);
+        ReadFlacTags(file, info, legacyText_);
+        ReadOggTags(file, info, legacyText_);
+        ReadMp4Tags(file, info, genres_, legacyText_);
+        ReadApeTag(file, info, legacyText_);
+        ReadWavTags(file, info, legacyText_);
+        ReadAiffTags(file, info, legacyText_);
         // Whatever a reader keeps was read from the file, not made up from a size in it.
         EXPECT_LE(info.picture.size(), size);
         for (const Text& text : {info.title, info.artist, info.album, info.comment, info.lyrics,
@@ -92,6 +104,12 @@ TEST_F(RegressionsTest, SmallAsfObjectsDoNotRereadTheRestOfTheFile) {
     const TrackInfo info = Read(file.filename().string());
     EXPECT_LE(BytesReadSoFar() - before, 2 * size + 4096);
     EXPECT_EQ(info.encodedBy, "");
+}
+
+TEST_F(RegressionsTest, AWavListThatClaimsGigabytesEndsWithTheFile) {
+    // Found by fuzz_wav: an INFO list of 0xFFFFFFFF bytes in a file of 58 walked on past the end
+    // of the file, eight bytes a step, for half a billion steps.
+    EXPECT_EQ(Read("wav-info-list-claims-gigabytes.wav").title, "T");
 }
 
 }  // namespace
