@@ -15,6 +15,7 @@ std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path) {
     const ScannedFile* scanned = FindScanned(state, path);
     if (scanned == nullptr || scanned->key == ScannedFile::kNoKey) return std::nullopt;
     const std::uint32_t kept = state.keys[static_cast<std::size_t>(scanned->key)].kept;
+    if (kept == KeyCopies::kNoKept) return std::nullopt;
     const ScannedFile& keptFile = state.scannedFiles.At(kept);
     if (&keptFile == scanned || !keptFile.stamp) return std::nullopt;
     return KeptCopy{state.scannedFiles.PathAt(kept), *keptFile.stamp};
@@ -33,6 +34,9 @@ void ResetScanState(MatchState& state) {
     state.listedRows.clear();
     state.firstOfKey.clear();
     state.keys.clear();
+    state.keptRule = -1;
+    state.keptChosenAt = 0;
+    state.properties.clear();
     state.scannedFiles.Clear();
     state.unhashedBySize.Clear();
 }

@@ -13,6 +13,7 @@
 #include "match/seen_set.h"
 #include "platform/file_identity.h"
 #include "platform/size_pre_filter.h"
+#include "properties/audio_properties.h"
 
 namespace murvane {
 
@@ -44,7 +45,9 @@ struct FirstOfKey {
 // copy that stays on disk when the others go.
 struct KeyCopies {
     std::uint32_t first = 0;
-    std::uint32_t kept = 0;
+    std::uint32_t kept = 0;  // kNoKept when no copy is fit to keep: then none goes
+
+    static constexpr std::uint32_t kNoKept = UINT32_MAX;
 };
 
 // The copy of a key that stays, as the scan saw it: a deletion of another copy of the key goes
@@ -70,6 +73,12 @@ struct MatchState {
     // The first file of each combined key (every ticked value together), and the copies of each.
     absl::flat_hash_map<Text, FirstOfKey> firstOfKey;
     std::vector<KeyCopies> keys;
+    // The rule the kept copies were last chosen by (-1: the scan's own, the first met), and how
+    // many files the scan had seen then.
+    int keptRule = -1;
+    std::size_t keptChosenAt = 0;
+    // The audio properties of the files that were weighed or shown, by record number.
+    absl::flat_hash_map<std::uint32_t, std::optional<AudioProperties>> properties;
     ScannedFiles scannedFiles;
     // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
     SizePreFilter<UnhashedFile> unhashedBySize;

@@ -7,12 +7,18 @@ void ScannedFiles::Add(const Text& path, ScannedFile file) {
 }
 
 const ScannedFile* ScannedFiles::Find(const Text& path) const {
+    const std::optional<std::size_t> index = IndexOf(path);
+    return index ? &records_[*index].file : nullptr;
+}
+
+std::optional<std::size_t> ScannedFiles::IndexOf(const Text& path) const {
     if (indexed_ < records_.size()) byPath_.reserve(records_.size());
     for (; indexed_ < records_.size(); ++indexed_) {
         byPath_.insert_or_assign(std::string_view(records_[indexed_].path), indexed_);
     }
     const auto found = byPath_.find(std::string_view(path));
-    return found != byPath_.end() ? &records_[found->second].file : nullptr;
+    if (found == byPath_.end()) return std::nullopt;
+    return found->second;
 }
 
 void ScannedFiles::Clear() {

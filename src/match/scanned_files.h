@@ -37,6 +37,8 @@ class ScannedFiles {
     void Add(const Text& path, ScannedFile file);
     // Only on the thread that adds: a lookup brings the index up to date.
     const ScannedFile* Find(const Text& path) const;
+    // The number of the path's record; none when it was not added.
+    std::optional<std::size_t> IndexOf(const Text& path) const;
     std::size_t Size() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
     const Text& PathAt(std::size_t record) const { return records_[record].path; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "disposal/disposal_worker.h"
+#include "match/kept_copies.h"
 #include "reactions/disposal_results.h"
 #include "reactions/review_lists.h"
 #include "ui/panes.h"
@@ -38,16 +39,16 @@ std::vector<int> WorkList(const Form& form) {
     return rows;
 }
 
-// The copies of the first group with the row's title that have a twin: the first stays on disk,
-// and so does every file that is the first of its recording.
+// The surplus copies of the first group with the row's title: the kept copy of each recording
+// stays on disk, and so does a copy that is likely another recording.
 void QueueSurplusCopies(AppContext& app, int row) {
     const Text title = app.form.Cell(超级列表框_主, row, 1);
-    const MatchState& match = app.state.match;
+    MatchState& match = app.state.match;
     const int position = match.groupTable.FirstWithTitle(title);
     if (position == 0) return;
-    const std::vector<Text>& paths = match.groupTable.At(position).paths;
-    for (std::size_t i = 1; i < paths.size(); ++i) {
-        if (HasTwin(match, paths[i])) RequestDisposal(app, paths[i], app.state.ScanNumber);
+    const std::vector<Text> paths = match.groupTable.At(position).paths;
+    for (const Text& path : paths) {
+        if (IsSurplusCopy(match, path)) RequestDisposal(app, path, app.state.ScanNumber);
     }
 }
 
@@ -73,6 +74,7 @@ void ProcessTicked(AppContext& app) {
     Form& form = app.form;
     const int rows = form.RowCount(超级列表框_辅);
     if (rows < 2 || !HasDisposalMode(app)) return;
+    ChooseKeptCopies(app);
     for (int row = 0; row < rows; ++row) {
         if (form.RowTick(超级列表框_辅, row) == 1)
             RequestDisposal(app, form.Cell(超级列表框_辅, row, 3), app.state.detailListScan);
@@ -104,6 +106,7 @@ void ProcessAll(AppContext& app) {
         return;
     }
     if (!ConfirmDeletion(app)) return;
+    ChooseKeptCopies(app);
     for (int row : rows) QueueSurplusCopies(app, row);
 }
 

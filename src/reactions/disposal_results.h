@@ -2,8 +2,8 @@
 // drawn as done or failed, with what happened as their tooltip.
 #pragma once
 
-#include "reactions/app_context.h"
 #include "disposal/disposal_report.h"
+#include "reactions/app_context.h"
 
 namespace murvane {
 

@@ -1,5 +1,6 @@
 #include "reactions/review_lists.h"
 
+#include "match/kept_copies.h"
 #include "reactions/disposal_results.h"
 
 namespace murvane {
@@ -31,6 +32,15 @@ void AppendDetailRows(AppContext& app, const DuplicateGroup& group) {
     }
 }
 
+}  // namespace
+
+void ChooseKeptCopies(AppContext& app) {
+    ChooseKeptCopies(app.state.match,
+                     app.state.KeepBest == 1 ? KeepRule::Best : KeepRule::FirstMet);
+}
+
+namespace {
+
 void SetAllTicks(Form& form, Control list, int ticked) {
     const int rows = form.RowCount(list);
     for (int row = 0; row < rows; ++row) form.SetRowTick(list, row, ticked);
@@ -43,19 +53,21 @@ void ShowGroupFiles(AppContext& app) {
     if (form.RowCount(kMainList) == 0) return;
     form.ClearRows(kDetailList);
     app.state.detailListScan = app.state.ScanNumber;
+    ChooseKeptCopies(app);
     const Text key = form.Cell(kMainList, form.FirstSelectedRow(kMainList), 1);
     const MatchState& match = app.state.match;
     for (int position : match.groupTable.AllWithTitle(key)) {
         AppendDetailRows(app, match.groupTable.At(position));
     }
 
-    // Auto-select ticks only the files that have a twin: the first file of every distinct
-    // recording stays on disk. Files the disposal has dealt with are not chosen again.
+    // Auto-select ticks only the surplus copies: the kept copy of every distinct recording
+    // stays on disk, and so does a copy that is likely another recording. Files the disposal
+    // has dealt with are not chosen again.
     if (form.Tick(Control::选择框3) == 1) {
         const int rows = form.RowCount(kDetailList);
         for (int row = 0; row < rows; ++row) {
             if (form.StateOfRow(kDetailList, row) == RowState::Listed &&
-                HasTwin(match, form.Cell(kDetailList, row, 3))) {
+                IsSurplusCopy(app.state.match, form.Cell(kDetailList, row, 3))) {
                 form.SetRowTick(kDetailList, row, 1);
             }
         }

@@ -11,5 +11,8 @@ void ShowGroupFiles(AppContext& app);
 void ToggleAllChecks(AppContext& app, Control list, int column);
 // The tick-all half of a header click on the main list.
 void TickAllMainRows(AppContext& app);
+// Chooses each key's kept copy by the rule the window shows, before anything is chosen or
+// queued by it.
+void ChooseKeptCopies(AppContext& app);
 
 }  // namespace murvane

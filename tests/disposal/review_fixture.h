@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/event_bindings.h"
@@ -35,7 +36,13 @@ class ReviewWindow {
         const auto record = static_cast<std::uint32_t>(match.scannedFiles.Size());
         if (!hasTwin || match.keys.empty()) match.keys.push_back(KeyCopies{record, record});
         const auto key = static_cast<std::int32_t>(match.keys.size() - 1);
-        match.scannedFiles.Add(path, ScannedFile{files_.Stamp(path), artist, hasTwin, key});
+        match.scannedFiles.Add(path, ScannedFile{StampAsScanned(path), artist, hasTwin, key});
+    }
+    // The file as it is now; a path with nothing behind it (most lists here are made of such
+    // paths) as a file the scan saw there that has gone since.
+    std::optional<FileStamp> StampAsScanned(const Text& path) {
+        if (std::optional<FileStamp> now = files_.Stamp(path)) return now;
+        return FileStamp{{2, static_cast<ino_t>(std::hash<Text>{}(path))}, 1, 0, true};
     }
     void AddMainRow(const Text& title) {
         const int row = form_.AppendRow(Control::超级列表框_主);
