@@ -25,8 +25,9 @@ void Run(AppContext& app, Control /*control*/, int /*column*/) {
 }
 
 DisposalShared DisposalSharedOf(AppState& state) {
-    return {state.DeleteMode,   state.MoveMode,   state.DisposedCount, state.DisposalStopFlag,
-            state.DisposalBusy, state.ScanNumber, state.disposalQueue, state.moveTarget};
+    return {state.DeleteMode,    state.DeleteForGood,    state.MoveMode,
+            state.DisposedCount, state.DisposalStopFlag, state.DisposalBusy,
+            state.ScanNumber,    state.disposalQueue,    state.moveTarget};
 }
 
 using enum Control;
@@ -55,6 +56,7 @@ EventBindings::EventBindings(AppState& state, Form& form, FileOperations& files,
                              DisposalPacing pacing)
     : disposal_(DisposalSharedOf(state), form, files, pacing), app_{state, form, disposal_} {
     disposal_.SetReports(this);
+    disposal_.SetJournal(&journal_);
     form.SetEvents(this);
 }
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "disposal/disposal_worker.h"
 #include "platform/file_operations.h"
 #include "reactions/app_context.h"
-#include "disposal/disposal_worker.h"
 #include "state/app_state.h"
 #include "ui/form.h"
 
@@ -31,6 +31,7 @@ class EventBindings : public FormEvents, public DisposalReports {
   private:
     // The file system of the program itself; tests hand in their own.
     PosixFileOperations fileSystem_;
+    DisposalJournal journal_;
     DisposalWorker disposal_;
     AppContext app_;
     // Reports posted to the UI thread find the bindings gone when the program is ending.

@@ -6,7 +6,7 @@
 
 namespace murvane {
 
-enum class DisposalAction { Delete, Move };
+enum class DisposalAction { Trash, Delete, Move };
 
 struct DisposalReport {
     Text path;

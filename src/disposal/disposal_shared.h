@@ -12,6 +12,7 @@ namespace murvane {
 
 struct DisposalShared {
     std::atomic<int>& DeleteMode;
+    std::atomic<int>& DeleteForGood;  // 删除 removes for good instead of sending to the trash
     std::atomic<int>& MoveMode;
     std::atomic<int>& DisposedCount;
     std::atomic<int>& DisposalStopFlag;

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "disposal/disposal_reason.h"
 #include "disposal/move_target.h"
+#include "platform/file_system_type.h"
 #include "platform/path.h"
+#include "platform/trash.h"
 #include "ui/panes.h"
 
 namespace murvane {
@@ -54,6 +57,7 @@ void DisposalWorker::Run() {
     for (;;) {
         // A path asked for twice in one run (a double press) is dealt with once.
         std::unordered_set<Text> dealtWith;
+        run_ = NewRunId();
         std::size_t left = 0;
         while (const auto request = shared_.queue.Head()) {
             if (dealtWith.insert(request->path).second) {
@@ -81,8 +85,12 @@ void DisposalWorker::Run() {
 
 void DisposalWorker::Dispose(const DisposalRequest& request) {
     form_.SetPane(kTaskPane, " 正在处理：" + request.path);
-    if (shared_.DeleteMode == 1) Conclude(request.path, DisposalAction::Delete, Delete(request));
-    if (shared_.MoveMode == 1) Conclude(request.path, DisposalAction::Move, Move(request));
+    if (shared_.DeleteMode == 1) {
+        const DisposalAction action =
+            shared_.DeleteForGood == 1 ? DisposalAction::Delete : DisposalAction::Trash;
+        Conclude(request, action, Delete(request, action));
+    }
+    if (shared_.MoveMode == 1) Conclude(request, DisposalAction::Move, Move(request));
 }
 
 // A file that changed since the scan is not the one the user chose: it is left alone. So is a
@@ -101,13 +109,32 @@ bool DisposalWorker::KeptCopyStands(const DisposalRequest& request) const {
     return kept && *kept == request.kept->stamp && kept->id != request.scanned->id;
 }
 
-DisposalResult DisposalWorker::Delete(const DisposalRequest& request) const {
-    if (const Refusal refusal = StillAsScanned(request); refusal != Refusal::None) {
-        return {refusal, {}};
+// An overlay mount shows its lower folder's files as its own: the copy and the kept copy may be
+// one file, whatever their identities say.
+Refusal DisposalWorker::DeletionRefusal(const DisposalRequest& request) const {
+    if (const Refusal refusal = StillAsScanned(request); refusal != Refusal::None) return refusal;
+    if (!request.kept) return Refusal::OnlyCopy;
+    if (IsOnOverlay(request.path) || IsOnOverlay(request.kept->path)) return Refusal::OnOverlay;
+    if (IsSymbolicLink(request.kept->path) || !KeptCopyStands(request)) {
+        return Refusal::KeptCopyChanged;
     }
-    if (!request.kept) return {Refusal::OnlyCopy, {}};
-    if (!KeptCopyStands(request)) return {Refusal::KeptCopyChanged, {}};
-    return {Refusal::None, files_.Delete(request.path)};
+    return Refusal::None;
+}
+
+// A symbolic link goes as a link: the file it leads to stays where it is, and the row says so.
+DisposalResult DisposalWorker::Delete(const DisposalRequest& request, DisposalAction action) const {
+    if (const Refusal refusal = DeletionRefusal(request); refusal != Refusal::None) {
+        return DisposalResult::Refused(refusal);
+    }
+    DisposalResult result;
+    result.linkOnly = IsSymbolicLink(request.path);
+    result.file = action == DisposalAction::Trash ? files_.Trash(request.path, result.destination)
+                                                  : files_.Delete(request.path);
+    // Never a deletion for good in its stead: the user asked for a way back.
+    if (action == DisposalAction::Trash && NoTrashCanTake(result.file)) {
+        result.refusal = Refusal::NoTrash;
+    }
+    return result;
 }
 
 // A move loses nothing, so it needs no other copy; it needs a finished target.
@@ -115,21 +142,46 @@ DisposalResult DisposalWorker::Move(const DisposalRequest& request) const {
     shared_.target.WaitWhileChoosing(
         [this] { return shared_.DisposalStopFlag != 0 || ShuttingDown(); });
     const std::optional<Text> directory = MoveDirectoryOf(shared_.target.Get());
-    if (!directory) return {Refusal::NoTarget, {}};
+    if (!directory) return DisposalResult::Refused(Refusal::NoTarget);
     if (const Refusal refusal = StillAsScanned(request); refusal != Refusal::None) {
-        return {refusal, {}};
+        return DisposalResult::Refused(refusal);
     }
-    return {Refusal::None, MoveFile(files_, request.path, *directory + FileNameOf(request.path))};
+    if (IsSymbolicLink(request.path)) return DisposalResult::Refused(Refusal::LinkNotMoved);
+    DisposalResult result;
+    result.destination = *directory + FileNameOf(request.path);
+    result.file = MoveFile(files_, request.path, result.destination);
+    // The source was written to while it was copied: the copy went again, the source stays.
+    if (result.file.IsSourceChanged()) return DisposalResult::Refused(Refusal::FileChanged);
+    return result;
 }
 
-void DisposalWorker::Conclude(const Text& path, DisposalAction action,
+void DisposalWorker::Conclude(const DisposalRequest& request, DisposalAction action,
                               const DisposalResult& result) {
     if (result.Ok()) {
         ++shared_.DisposedCount;
+        form_.SetPane(kTaskPane, " " + DoneWords(action, result) + "：" + request.path);
     } else {
         form_.SetPane(kFailuresPane, NumberText(PaneNumber(form_.Pane(kFailuresPane)) + 1));
     }
-    if (reports_ != nullptr) reports_->Disposed({path, action, result});
+    Record(request, action, result);
+    if (reports_ != nullptr) reports_->Disposed({request.path, action, result});
+}
+
+// One line per file, written before the next file is touched: a crash loses no record of what
+// was done. A journal that cannot be written stops nothing; the rows still say what happened.
+void DisposalWorker::Record(const DisposalRequest& request, DisposalAction action,
+                            const DisposalResult& result) {
+    if (journal_ == nullptr) return;
+    const JournalAction journalAction = action == DisposalAction::Trash    ? JournalAction::Trash
+                                        : action == DisposalAction::Delete ? JournalAction::Delete
+                                                                           : JournalAction::Move;
+    std::optional<Text> destination;
+    if (result.Ok() && !result.destination.empty()) destination = result.destination;
+    JournalRecord record = DisposalRecord(run_, journalAction, request.path, destination,
+                                          request.scanned.value_or(FileStamp{}), result.file);
+    record.done = result.Ok();
+    if (!result.Ok()) record.reason = DisposalReason(result);
+    journal_->Append(std::move(record));
 }
 
 bool DisposalWorker::ShuttingDown() const {

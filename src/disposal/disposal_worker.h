@@ -10,6 +10,7 @@
 #include "disposal/disposal_report.h"
 #include "disposal/disposal_result.h"
 #include "disposal/disposal_shared.h"
+#include "platform/disposal_journal.h"
 #include "platform/file_operations.h"
 #include "ui/form.h"
 
@@ -31,6 +32,8 @@ class DisposalWorker {
 
     // Where the outcome of every path goes; set before the first request, or never.
     void SetReports(DisposalReports* reports) { reports_ = reports; }
+    // Where every disposal is recorded; set before the first request, or never.
+    void SetJournal(DisposalJournal* journal) { journal_ = journal; }
 
     // Called on the UI thread by a request whose append found no worker running (DisposalBusy
     // is already 1): clears the stop flag, pauses, and starts the worker thread.
@@ -44,9 +47,13 @@ class DisposalWorker {
     void Dispose(const DisposalRequest& request);
     Refusal StillAsScanned(const DisposalRequest& request) const;
     bool KeptCopyStands(const DisposalRequest& request) const;
-    DisposalResult Delete(const DisposalRequest& request) const;
+    Refusal DeletionRefusal(const DisposalRequest& request) const;
+    DisposalResult Delete(const DisposalRequest& request, DisposalAction action) const;
     DisposalResult Move(const DisposalRequest& request) const;
-    void Conclude(const Text& path, DisposalAction action, const DisposalResult& result);
+    void Conclude(const DisposalRequest& request, DisposalAction action,
+                  const DisposalResult& result);
+    void Record(const DisposalRequest& request, DisposalAction action,
+                const DisposalResult& result);
     bool ShuttingDown() const;
     // Sleeps, unless the program is shutting down.
     void Pause(std::chrono::milliseconds duration);
@@ -56,6 +63,8 @@ class DisposalWorker {
     FileOperations& files_;
     DisposalPacing pacing_;
     DisposalReports* reports_ = nullptr;
+    DisposalJournal* journal_ = nullptr;
+    Text run_;  // the id of the run in hand, for its journal records
     std::thread thread_;
     mutable std::mutex pauseMutex_;
     std::condition_variable pauseEnded_;

@@ -14,6 +14,7 @@
 #include "platform/copy_temporary.h"
 #include "platform/file_system_type.h"
 #include "platform/path.h"
+#include "platform/trash.h"
 
 namespace murvane {
 namespace {
@@ -91,26 +92,13 @@ int AttemptStep(FaultInjector* faults, FileStep step, Call call) {
 }
 
 constexpr const char* kStepNames[] = {
-    "none",
-    "delete",
-    "rename",
-    "rename (link)",
-    "rename (unlink)",
-    "copy (open)",
-    "copy (create)",
-    "copy (temporary)",
-    "copy (exclusive)",
-    "copy (read)",
-    "copy (write)",
-    "copy (attributes)",
-    "copy (sync)",
-    "copy (name)",
-    "copy (sync directory)",
-    "copy (check)",
-    "move (undo)",
-    "trash (source)",
-    "trash (folder)",
-    "trash (info)",
+    "none",           "delete",           "rename",
+    "rename (link)",  "rename (unlink)",  "copy (open)",
+    "copy (create)",  "copy (temporary)", "copy (exclusive)",
+    "copy (read)",    "copy (write)",     "copy (attributes)",
+    "copy (sync)",    "copy (name)",      "copy (sync directory)",
+    "copy (check)",   "move (undo)",      "trash (source)",
+    "trash (folder)", "trash (info)",
 };
 static_assert(std::size(kStepNames) == static_cast<std::size_t>(FileStep::TrashInfo) + 1);
 
@@ -128,6 +116,12 @@ Text DescribeFileResult(const FileResult& result) {
 template <typename Call>
 int PosixFileOperations::Attempt(FileStep step, Call call) {
     return AttemptStep(faults_, step, call);
+}
+
+FileResult FileOperations::Trash(const Text& path, Text& trashedPath) {
+    const TrashResult trashed = TrashFile(path);
+    trashedPath = trashed.trashedPath;
+    return trashed.file;
 }
 
 FileResult PosixFileOperations::Delete(const Text& path) {

@@ -60,6 +60,9 @@ class FileOperations {
     // checks a file against what the scan saw through it, just before it acts.
     virtual std::optional<FileStamp> Stamp(const Text& path) { return StampOf(path); }
     virtual FileResult Delete(const Text& path) = 0;
+    // Sends the file (a link itself, not what it leads to) to the desktop's trash of its mount;
+    // `trashedPath` is where it went.
+    virtual FileResult Trash(const Text& path, Text& trashedPath);
     // Fails when `to` exists, when `from` is a directory, or when they lie on two file systems.
     virtual FileResult Rename(const Text& from, const Text& to) = 0;
     // Writes the whole file, with its permission bits and times, where no name can see it, and

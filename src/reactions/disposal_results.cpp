@@ -1,6 +1,6 @@
 #include "reactions/disposal_results.h"
 
-#include "reactions/disposal_reason.h"
+#include "disposal/disposal_reason.h"
 
 namespace murvane {
 namespace {
@@ -8,11 +8,11 @@ namespace {
 constexpr Control kDetailList = Control::超级列表框_辅;
 
 DisposalOutcome OutcomeOf(const DisposalReport& report) {
-    const bool deleting = report.action == DisposalAction::Delete;
     if (report.result.Ok()) {
-        return {RowState::Done, Text(deleting ? "已删除：" : "已移走：") + report.path};
+        return {RowState::Done, DoneWords(report.action, report.result) + "：" + report.path};
     }
-    return {RowState::Failed, Text(deleting ? "删除失败：" : "移动失败：") +
+    const bool moving = report.action == DisposalAction::Move;
+    return {RowState::Failed, Text(moving ? "移动失败：" : "删除失败：") +
                                   DisposalReason(report.result) + "\n" + report.path};
 }
 

@@ -1,9 +1,9 @@
 #include "reactions/scan_control.h"
 
+#include "disposal/error_words.h"
 #include "match/matcher.h"
 #include "platform/directory_check.h"
 #include "platform/file_content_hasher.h"
-#include "reactions/error_words.h"
 #include "reactions/form_match_view.h"
 #include "scan/ahead_content_hasher.h"
 #include "scan/digests_ahead.h"

@@ -192,13 +192,14 @@ DisposalRequest CopyOf(testing::RecordingFileOperations& files, const Text& path
 }
 
 TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
-    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
+    std::atomic<int> deleteMode{1}, forGood{0}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
     DisposalQueue queue;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
     DisposalTarget target;
-    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, scan, queue, target}, form,
-                          files, DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
+    DisposalWorker worker(
+        {deleteMode, forGood, moveMode, disposed, stop, busy, scan, queue, target}, form, files,
+        DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
         EXPECT_FALSE(queue.Append(CopyOf(files, "/late"), busy))
             << "the finishing worker still counts as busy";
@@ -206,18 +207,19 @@ TEST(DisposalWorker, PathsQueuedWhileARunFinishesAreTakenUp) {
     ASSERT_TRUE(queue.Append(CopyOf(files, "/first"), busy));
     worker.StartDisposalWorker();
     ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
-    EXPECT_EQ(files.Calls(), (std::vector<Text>{"delete /first", "delete /late"}));
+    EXPECT_EQ(files.Calls(), (std::vector<Text>{"trash /first", "trash /late"}));
     EXPECT_EQ(queue.Size(), 0u);
 }
 
 TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
-    std::atomic<int> deleteMode{1}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
+    std::atomic<int> deleteMode{1}, forGood{0}, moveMode{0}, disposed{0}, stop{0}, busy{0}, scan{1};
     DisposalQueue queue;
     DisposalTarget target;
     FinishingHookForm form;
     testing::RecordingFileOperations files;
-    DisposalWorker worker({deleteMode, moveMode, disposed, stop, busy, scan, queue, target}, form,
-                          files, DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
+    DisposalWorker worker(
+        {deleteMode, forGood, moveMode, disposed, stop, busy, scan, queue, target}, form, files,
+        DisposalPacing{{}, {}, std::chrono::milliseconds(20)});
     form.onFinishing = [&] {
         queue.Append(CopyOf(files, "/late"), busy);
         stop = 1;
@@ -225,7 +227,7 @@ TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
     ASSERT_TRUE(queue.Append(CopyOf(files, "/first"), busy));
     worker.StartDisposalWorker();
     ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
-    EXPECT_EQ(files.Calls(), std::vector<Text>{"delete /first"});
+    EXPECT_EQ(files.Calls(), std::vector<Text>{"trash /first"});
     EXPECT_EQ(stop, 1) << "the stop the user asked for";
 }
 
@@ -242,7 +244,7 @@ TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {
     window.WaitUntilIdle();
     const std::vector<Text> calls = files.Calls();
     EXPECT_EQ(std::set<Text>(calls.begin(), calls.end()),
-              (std::set<Text>{"delete /p1", "delete /p2", "delete /p3"}));
+              (std::set<Text>{"trash /p1", "trash /p2", "trash /p3"}));
 }
 
 TEST(DisposalWorker, ClosingTheWindowStopsAndWaitsForTheWorker) {
@@ -263,7 +265,7 @@ TEST(DisposalWorker, ClosingTheWindowStopsAndWaitsForTheWorker) {
     });
     window->form_.Close();
     EXPECT_EQ(window->state_.DisposalBusy, 0);
-    EXPECT_EQ(files.Calls(), std::vector<Text>{"delete /a"});
+    EXPECT_EQ(files.Calls(), std::vector<Text>{"trash /a"});
     window.reset();
     release.join();
 }

@@ -29,6 +29,10 @@ class RecordingFileOperations : public FileOperations {
     FileResult Delete(const Text& path) override {
         return Record("delete " + path, path, FileStep::Delete);
     }
+    FileResult Trash(const Text& path, Text& trashedPath) override {
+        trashedPath = "/trash/" + path;
+        return Record("trash " + path, path, FileStep::TrashInfo);
+    }
     FileResult Rename(const Text& from, const Text& to) override {
         return Record("rename " + from + " " + to, from, FileStep::Rename);
     }

@@ -38,7 +38,7 @@ class DisposalRequestsTest : public ::testing::Test {
 TEST_F(DisposalRequestsTest, ProcessTickedQueuesTheTickedDetailRowsAsTheyStand) {
     ShowDetailOf(0);
     form_.Click(按钮_处理一项);
-    EXPECT_EQ(Done(), (Calls{"delete /a2", "delete /a3"}));
+    EXPECT_EQ(Done(), (Calls{"trash /a2", "trash /a3"}));
     EXPECT_TRUE(form_.Messages().empty()) << "no question, in any mode";
     EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 1, 1}));
 
@@ -61,7 +61,7 @@ TEST_F(DisposalRequestsTest, ProcessAllTakesSelectedRowsFirstThenTickedOnes) {
     form_.QueueAnswer(MessageAnswer::Yes);
     form_.Click(按钮_处理全部);
 
-    EXPECT_EQ(Done(), (Calls{"delete /d2", "delete /b2"})) << "only B's first group counts";
+    EXPECT_EQ(Done(), (Calls{"trash /d2", "trash /b2"})) << "only B's first group counts";
     ASSERT_EQ(form_.Messages().size(), 1u);
     EXPECT_EQ(form_.Messages()[0].text, "是否删除重复文件，删除将不能恢复。");
     EXPECT_EQ(form_.Messages()[0].title, " 重要提示...");
@@ -73,7 +73,7 @@ TEST_F(DisposalRequestsTest, ProcessAllWithNothingChosenOffersToTakeEverything) 
     form_.QueueAnswer(MessageAnswer::Yes);  // and delete
     form_.Click(按钮_处理全部);
 
-    EXPECT_EQ(Done(), (Calls{"delete /a2", "delete /a3", "delete /b2", "delete /d2"}));
+    EXPECT_EQ(Done(), (Calls{"trash /a2", "trash /a3", "trash /b2", "trash /d2"}));
     ASSERT_EQ(form_.Messages().size(), 2u);
     EXPECT_EQ(
         form_.Messages()[0].text,
@@ -126,7 +126,7 @@ TEST_F(DisposalRequestsTest, AStopPressDropsWhatIsLeftAfterTheFileInHand) {
     files_.WaitForCalls(1);
     form_.Click(按钮_处理全部);  // stop
     files_.Release();
-    EXPECT_EQ(Done(), Calls{"delete /a2"});
+    EXPECT_EQ(Done(), Calls{"trash /a2"});
     EXPECT_EQ(form_.Caption(按钮_处理全部), "自动处理全部");
     EXPECT_EQ(state_.disposalQueue.Size(), 0u);
     // What was left behind the file in hand is said, not a run completed.
@@ -141,7 +141,7 @@ TEST_F(DisposalRequestsTest, AStopPressAlsoStopsARunOfTheProcessButton) {
     files_.WaitForCalls(1);
     form_.Click(按钮_处理全部);
     files_.Release();
-    EXPECT_EQ(Done(), Calls{"delete /a2"});
+    EXPECT_EQ(Done(), Calls{"trash /a2"});
     EXPECT_EQ(form_.Caption(按钮_处理全部), "自动处理全部");
 }
 

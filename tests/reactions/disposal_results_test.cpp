@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "disposal/disposal_reason.h"
 #include "disposal/review_fixture.h"
-#include "reactions/disposal_reason.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
 
@@ -22,10 +22,10 @@ TEST(DisposalReason, SaysWhyInTheUsersWords) {
         DisposalResult result;
         Text reason;
     } cases[] = {
-        {{Refusal::OnlyCopy, {}}, "只剩这一份，不删除"},
-        {{Refusal::FileChanged, {}}, "文件已改变"},
-        {{Refusal::NoTarget, {}}, "目标目录无效"},
-        {{Refusal::None, FileResult::Done()}, ""},
+        {DisposalResult::Refused(Refusal::OnlyCopy), "只剩这一份，不删除"},
+        {DisposalResult::Refused(Refusal::FileChanged), "文件已改变"},
+        {DisposalResult::Refused(Refusal::NoTarget), "目标目录无效"},
+        {DisposalResult::Of(FileResult::Done()), ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DisposalReason(c.result), c.reason) << c.reason;
@@ -72,7 +72,7 @@ TEST(DisposalReason, NamesEveryErrnoOfTheFileOperations) {
         {FileStep::CopyRead, ENOTTY, "错误 " + std::to_string(ENOTTY)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DisposalReason({Refusal::None, FileResult::Failed(c.step, c.error)}), c.reason)
+        EXPECT_EQ(DisposalReason(DisposalResult::Of(FileResult::Failed(c.step, c.error))), c.reason)
             << c.error << " " << std::strerror(c.error);
     }
 }
@@ -82,6 +82,7 @@ TEST(DisposalReason, NamesEveryErrnoOfTheFileOperations) {
 class DisposalResultsTest : public ::testing::Test {
   protected:
     DisposalResultsTest() {
+        window_.state_.DeleteForGood = 1;  // the fault is injected into the deletion itself
         window_.AddGroup("A", {first_, second_, third_});
         window_.AddGroup("B", {"/elsewhere", third_});  // the same path shown in two groups
         window_.AddMainRow("A");
@@ -165,13 +166,13 @@ TEST_F(DisposalResultsTest, EveryRowShowingThePathIsMarked) {
         form().SetCell(超级列表框_辅, row, 3, path);
         form().SetRowTick(超级列表框_辅, row, 1);
     }
-    report({third_, DisposalAction::Move, {Refusal::None, FileResult::Done()}});
+    report({third_, DisposalAction::Move, DisposalResult::Of(FileResult::Done())});
     EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 1, 0, 1, 0}));
     EXPECT_EQ(form().StateOfRow(超级列表框_辅, 4), RowState::Done);
     EXPECT_EQ(form().RowTooltip(超级列表框_辅, 4), "已移走：" + third_);
 
     // A later failure on a file already gone says nothing new about it.
-    report({third_, DisposalAction::Delete, {Refusal::FileChanged, {}}});
+    report({third_, DisposalAction::Delete, DisposalResult::Refused(Refusal::FileChanged)});
     EXPECT_EQ(form().StateOfRow(超级列表框_辅, 2), RowState::Done);
     EXPECT_EQ(form().StateOfRow(超级列表框_辅, 4), RowState::Done);
 }

@@ -1,4 +1,4 @@
-#include "reactions/error_words.h"
+#include "disposal/error_words.h"
 
 #include <cerrno>
 
