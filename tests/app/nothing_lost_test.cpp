@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/event_bindings.h"
 #include "support/bounded_wait.h"
+#include "support/change_clock.h"
 #include "support/temp_dir.h"
 #include "support/tree_snapshot.h"
 #include "ui/headless/headless_form.h"
@@ -166,6 +169,130 @@ TEST_F(NothingLostTest, OneFileUnderTwoPathsIsNotItsOwnDuplicate) {
     umount(covered.c_str());
     EXPECT_EQ(after, before);
     EXPECT_TRUE(fs::exists(song));
+}
+
+// Two copies of one song, a/ first: a/x.mp3 is the copy that stays, c/x.mp3 the one to go.
+class KeptCopyTest : public NothingLostTest {
+  protected:
+    void MakeTwoCopies() {
+        Copy(kSafety / "yesterday_beatles.mp3", "a/x.mp3");
+        Copy(kSafety / "yesterday_beatles.mp3", "c/x.mp3");
+    }
+    // Scans and opens the group, as a user looks before choosing: the kept copy is chosen then.
+    void ScanAndLook() {
+        Scan();
+        ShowFirstRow();
+        ASSERT_EQ(form_.RowCount(超级列表框_辅), 2);
+        ASSERT_EQ(DetailTicks(), (std::vector<int>{0, 1}));
+    }
+    Text DetailTooltip(int row) const { return form_.RowTooltip(超级列表框_辅, row); }
+};
+
+// Another program deletes or retags the copy that was to stay after the scan: the copy that was
+// to go is now the last one, and stays.
+class KeptCopyChangedTest : public KeptCopyTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void Change(const fs::path& kept) {
+        fs::remove(kept);
+        if (std::string(GetParam()) == "retagged to another song") {
+            fs::copy_file(kSafety / "yesterday_ray_charles.mp3", kept);
+        }
+    }
+};
+
+TEST_P(KeptCopyChangedTest, NoCopyGoesOnceTheKeptOneIsGoneOrChanged) {
+    MakeTwoCopies();
+    ScanAndLook();
+    Change(root_ / "a/x.mp3");
+    const TreeSnapshot before = SnapshotOf(root_);
+    ProcessAllAnsweringYes();
+    form_.ProcessPendingEvents();
+    EXPECT_EQ(SnapshotOf(root_), before);
+    ShowFirstRow();
+    EXPECT_EQ(DetailTooltip(1),
+              "删除失败：保留的那一份已不在或已改变\n" + (root_ / "c/x.mp3").string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptCopyChangedTest,
+                         ::testing::Values("deleted", "retagged to another song"));
+
+// Taggers offer to put the modification time back: the size and that time are as the scan saw
+// them, and only the change time tells that the copy is another song now.
+TEST_F(KeptCopyTest, ACopyRetaggedInPlaceWithItsTimePutBackStays) {
+    MakeTwoCopies();
+    ScanAndLook();
+    const fs::path copy = root_ / "c/x.mp3";
+    testing::PassTheChangeClock(tree_, StampOf(copy.string())->changedNs);
+    const auto time = fs::last_write_time(copy);
+    std::string bytes = SnapshotOf(root_)["c/x.mp3"];
+    bytes.replace(bytes.find("Yesterday"), 9, "Tomorrow!");
+    std::ofstream(copy, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+    fs::last_write_time(copy, time);
+    const TreeSnapshot before = SnapshotOf(root_);
+    ProcessTicked();
+    EXPECT_EQ(SnapshotOf(root_), before);
+    EXPECT_EQ(form_.Pane(18), "1");
+}
+
+// A copy reached through a symbolic link is never the copy kept: the file it leads to may lie
+// outside the tree. Deleting the link takes only the link.
+TEST_F(KeptCopyTest, ALinkIsNeverTheKeptCopyAndGoesAsALink) {
+    TempDir outside;
+    const fs::path real = outside.Path("x.mp3");
+    fs::copy_file(kSafety / "yesterday_beatles.mp3", real);
+    fs::create_directories(root_ / "a");
+    fs::create_symlink(real, root_ / "a/x.mp3");
+    Copy(kSafety / "yesterday_beatles.mp3", "c/x.mp3");
+    Scan();
+    ProcessAllAnsweringYes();
+    EXPECT_TRUE(fs::exists(root_ / "c/x.mp3")) << "the tree's only real copy";
+    EXPECT_FALSE(fs::is_symlink(root_ / "a/x.mp3"));
+    EXPECT_TRUE(fs::exists(real)) << "the file the link led to";
+}
+
+// A relative link moved into the target would dangle there, and the song would not have moved.
+TEST_F(KeptCopyTest, ALinkIsNotMoved) {
+    root_ = tree_.Path("music");
+    Copy(kSafety / "yesterday_beatles.mp3", "a/x.mp3");
+    fs::create_directories(tree_.Path("elsewhere"));
+    fs::copy_file(kSafety / "yesterday_beatles.mp3", tree_.Path("elsewhere/x.mp3"));
+    fs::create_directories(root_ / "c");
+    fs::create_symlink("../../elsewhere/x.mp3", root_ / "c/x.mp3");
+    TempDir target;
+    form_.QueueFolder(target.Path().string());
+    form_.Click(选择框_自动移动);
+    const TreeSnapshot before = SnapshotOf(tree_.Path());
+    Scan();
+    ShowFirstRow();
+    ASSERT_EQ(DetailTicks(), (std::vector<int>{0, 1})) << "the link is the copy to go";
+    ProcessTicked();
+    form_.ProcessPendingEvents();
+    EXPECT_EQ(SnapshotOf(tree_.Path()), before);
+    EXPECT_TRUE(fs::is_empty(target.Path()));
+    ShowFirstRow();
+    EXPECT_EQ(DetailTooltip(1), "移动失败：符号链接，未移动\n" + (root_ / "c/x.mp3").string());
+}
+
+// An overlay mount shows its lower folder's files as its own: with both in the tree, the lower
+// file and the overlay's view of it look like two copies and are one.
+TEST_F(KeptCopyTest, AFileOnAnOverlayIsNeverDeletedAsACopy) {
+    Copy(kSafety / "yesterday_beatles.mp3", "lower/x.mp3");
+    fs::create_directories(root_ / "upper");
+    fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "merged");
+    const std::string options = "lowerdir=" + (root_ / "lower").string() +
+                                ",upperdir=" + (root_ / "upper").string() +
+                                ",workdir=" + (root_ / "work").string();
+    if (mount("overlay", (root_ / "merged").c_str(), "overlay", 0, options.c_str()) != 0) {
+        GTEST_SKIP() << "overlay mounts need root: " << std::strerror(errno);
+    }
+    Scan();
+    ProcessAllAnsweringYes();
+    const bool lowerStays = fs::exists(root_ / "lower/x.mp3");
+    const bool mergedStays = fs::exists(root_ / "merged/x.mp3");
+    umount((root_ / "merged").c_str());
+    EXPECT_TRUE(lowerStays);
+    EXPECT_TRUE(mergedStays);
 }
 
 class MoveTargetTest : public NothingLostTest {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "change_clock.h"
+#include "support/change_clock.h"
 #include "support/temp_dir.h"
 
 namespace murvane {

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "change_clock.h"
+#include "support/change_clock.h"
 #include "support/other_file_system.h"
 #include "support/scripted_faults.h"
 #include "support/temp_dir.h"
