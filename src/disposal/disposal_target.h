@@ -40,7 +40,14 @@ class DisposalTarget {
     template <class Stop>
     void WaitWhileChoosing(Stop stop) const {
         std::unique_lock lock(mutex_);
+        ++waiting_;
         while (choosing_ && !stop()) chosen_.wait_for(lock, std::chrono::milliseconds(50));
+        --waiting_;
+    }
+    // Whether a move waits for the choice now.
+    bool AnyoneWaits() const {
+        std::lock_guard lock(mutex_);
+        return waiting_ > 0;
     }
 
   private:
@@ -48,6 +55,7 @@ class DisposalTarget {
     mutable std::condition_variable chosen_;
     Text confirmed_;
     bool choosing_ = false;
+    mutable int waiting_ = 0;
 };
 
 }  // namespace murvane

@@ -231,6 +231,29 @@ TEST(DisposalWorker, AStopDuringTheFinalPauseHoldsForPathsQueuedMeanwhile) {
     EXPECT_EQ(stop, 1) << "the stop the user asked for";
 }
 
+// The user ticks 移到 while a run goes on and is still choosing the folder: the files wait for
+// the choice instead of failing one by one for want of a target.
+TEST(DisposalWorker, AMoveWaitsWhileTheTargetIsBeingChosen) {
+    std::atomic<int> deleteMode{0}, forGood{0}, moveMode{1}, disposed{0}, stop{0}, busy{0}, scan{1};
+    DisposalQueue queue;
+    DisposalTarget target;
+    HeadlessForm form;
+    testing::RecordingFileOperations files;
+    TempDir chosen;
+    target.BeginChoosing();
+    DisposalWorker worker(
+        {deleteMode, forGood, moveMode, disposed, stop, busy, scan, queue, target}, form, files,
+        DisposalPacing{{}, {}, {}});
+    ASSERT_TRUE(queue.Append(CopyOf(files, "/song.mp3"), busy));
+    worker.StartDisposalWorker();
+    ASSERT_TRUE(testing::WaitUntil([&] { return target.AnyoneWaits(); }));
+    target.Set(chosen.Dir());
+    target.EndChoosing();
+    ASSERT_TRUE(testing::WaitUntil([&] { return busy == 0; }));
+    EXPECT_EQ(files.Calls(), std::vector<Text>{"rename /song.mp3 " + chosen.Dir() + "song.mp3"});
+    EXPECT_EQ(form.Pane(18), "");
+}
+
 TEST(DisposalWorker, RequestsAppendingWhileTheWorkerRunsAreAllServed) {
     testing::RecordingFileOperations files;
     testing::ReviewWindow window(files);
