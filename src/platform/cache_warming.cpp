@@ -21,9 +21,11 @@ namespace {
 // read of its own in every small file longer than a page.
 constexpr off_t kFirstRead = 8192;
 // A tag after the audio: an APEv2 tag with its footer (and an ID3v1 block after it), the last
-// chunks of a WAV or AIFF file. Text tags fit many times over; a large picture is fetched only
-// in part, as is everything else past these bounds: a file's audio is never asked for.
-constexpr off_t kLastRead = 64 * 1024;
+// chunks of a WAV or AIFF file. Text tags fit a few times over; a large picture is fetched only
+// in part, as is everything else past these bounds: a file's audio is never asked for. Cold,
+// each KiB more costs the disk as much as the tags themselves: 64 KiB took 5 855 such files of
+// 20 000 to 420 MB asked for some 40 MB read.
+constexpr off_t kLastRead = 16 * 1024;
 // An MP4 movie atom holds the sample tables before the tags, some tens of KiB for a song.
 constexpr off_t kMostMovieRead = 1024 * 1024;
 // MP4 files whose movie atom waits for their first bytes to arrive, kept open meanwhile.
@@ -84,9 +86,12 @@ bool AskForTagBytes(int fd, TagBytes where, const AskForBytes& ask) {
     }
     const std::optional<off_t> size = RegularFileSize(fd);
     if (!size || *size == 0) return false;
-    ask(fd, 0, std::min(*size, kFirstRead));
-    if (where == TagBytes::HeadAndMovie) return *size > 8;
-    const off_t tail = std::max(kFirstRead, *size - kLastRead);
+    off_t tail = std::max<off_t>(0, *size - kLastRead);
+    if (where != TagBytes::Tail) {
+        ask(fd, 0, std::min(*size, kFirstRead));
+        if (where == TagBytes::HeadAndMovie) return *size > 8;
+        tail = std::max(kFirstRead, tail);
+    }
     if (tail < *size) ask(fd, tail, *size - tail);
     return false;
 }

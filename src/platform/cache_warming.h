@@ -15,7 +15,8 @@ namespace murvane {
 // reading them. Every file has its first bytes read; some kinds keep their tag elsewhere.
 enum class TagBytes {
     Head,         // at the start alone (MP3's ID3v2, WMA's header, FLAC, Ogg)
-    HeadAndTail,  // a tag or chunk after the audio (APEv2, WAV and AIFF chunks)
+    Tail,         // at the end alone (an APEv2 tag, found by its footer)
+    HeadAndTail,  // chunks at the start and a tag chunk after the audio (WAV, AIFF)
     HeadAndMovie  // an MP4 movie atom, before or after the media data; found from the atom
                   // headers in the first bytes, once those are in memory
 };

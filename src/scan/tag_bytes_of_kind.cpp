@@ -4,10 +4,13 @@ namespace murvane {
 
 TagBytes TagBytesOf(MusicKind kind) {
     switch (kind) {
-        case MusicKind::Ape:      // APEv2 at the end, ID3v1 after it or alone
-        case MusicKind::WavPack:  // the same
-        case MusicKind::Wav:      // an id3 or LIST chunk after the audio's
-        case MusicKind::Aiff:     // an ID3 or text chunk after the sound data
+        // APEv2 at the end, ID3v1 after it or alone; its header at the start is read only
+        // when the end has no footer.
+        case MusicKind::Ape:
+        case MusicKind::WavPack:
+            return TagBytes::Tail;
+        case MusicKind::Wav:   // an id3 or LIST chunk after the audio's
+        case MusicKind::Aiff:  // an ID3 or text chunk after the sound data
             return TagBytes::HeadAndTail;
         case MusicKind::M4a:
             return TagBytes::HeadAndMovie;

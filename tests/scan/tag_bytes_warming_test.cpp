@@ -159,8 +159,8 @@ TEST(TagBytesWarming, AsksForBoundedRangesOfLargeFiles) {
     };
     expect("a.mp3", {{0, 8192}});
     expect("a.flac", {{0, 8192}});
-    expect("a.wv", {{0, 8192}, {kSize - 65536, 65536}});
-    expect("a.wav", {{0, 8192}, {kSize - 65536, 65536}});
+    expect("a.wv", {{kSize - 16384, 16384}});
+    expect("a.wav", {{0, 8192}, {kSize - 16384, 16384}});
     expect("a.m4a", {{0, 8192}, {kMovieAt, 1 << 20}});
 }
 
