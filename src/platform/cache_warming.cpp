@@ -22,9 +22,10 @@ namespace {
 constexpr off_t kFirstRead = 8192;
 // A tag after the audio: an APEv2 tag with its footer (and an ID3v1 block after it), the last
 // chunks of a WAV or AIFF file. Text tags fit a few times over; a large picture is fetched only
-// in part, as is everything else past these bounds: a file's audio is never asked for. Cold,
-// each KiB more costs the disk as much as the tags themselves: 64 KiB took 5 855 such files of
-// 20 000 to 420 MB asked for some 40 MB read.
+// in part, as is everything else past these bounds: a file's audio is never asked for. Every
+// KiB more is fetched for each such file: cold, a tree of 20 000 files of every kind (6 000 of
+// them with the tag at the end, read in 2 to 8 KiB) took 0.86 s to scan with 64 KiB, 0.74 s
+// with 16 KiB.
 constexpr off_t kLastRead = 16 * 1024;
 // An MP4 movie atom holds the sample tables before the tags, some tens of KiB for a song.
 constexpr off_t kMostMovieRead = 1024 * 1024;
