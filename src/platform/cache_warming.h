@@ -12,7 +12,7 @@
 namespace murvane {
 
 // Where a file keeps the bytes its tags are read from, as far as the warming can tell before
-// reading them. Every file has its first bytes read; some kinds keep their tag elsewhere.
+// reading them: most kinds at the start, some at the end or in an MP4 movie atom.
 enum class TagBytes {
     Head,         // at the start alone (MP3's ID3v2, WMA's header, FLAC, Ogg)
     Tail,         // at the end alone (an APEv2 tag, found by its footer)
