@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/byte_source.h"
+#include "tags/music_kind.h"
 #include "tags/owned_tag_tables.h"
 #include "tags/read_track_info.h"
 
@@ -62,12 +65,10 @@ class RecordingSource final : public ByteSource {
     std::vector<ByteRange> touched_;
 };
 
-bool IsMusic(const std::string& name) {
-    if (name.size() < 3) return false;
-    std::string tail = name.substr(name.size() - 3);
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return tail == "MP3" || tail == "WMA";
+bool IsMusic(const std::string& name, PlannedKinds kinds) {
+    const MusicKind kind = MusicKindOf(name);
+    if (kinds == PlannedKinds::All) return kind != MusicKind::None;
+    return kind == MusicKind::Mp3 || kind == MusicKind::Wma;
 }
 
 std::vector<ByteRange> PagesReadFrom(const std::string& path, const TagTables& tables) {
@@ -91,7 +92,7 @@ void ReadRanges(const FileReads& file, std::vector<unsigned char>& buffer) {
 
 // In the order of their paths, close to the walk's order, which reads the tree as it lies on
 // the disk.
-std::vector<std::string> MusicFiles(const std::string& root) {
+std::vector<std::string> MusicFiles(const std::string& root, PlannedKinds kinds) {
     std::vector<std::string> paths;
     namespace fs = std::filesystem;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
@@ -101,7 +102,7 @@ std::vector<std::string> MusicFiles(const std::string& root) {
             it.disable_recursion_pending();
             continue;
         }
-        if (IsMusic(name) && it->is_regular_file()) paths.push_back(it->path().string());
+        if (IsMusic(name, kinds) && it->is_regular_file()) paths.push_back(it->path().string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -109,12 +110,38 @@ std::vector<std::string> MusicFiles(const std::string& root) {
 
 }  // namespace
 
-std::vector<FileReads> MakeReadPlan(const std::string& root) {
+std::vector<FileReads> MakeReadPlan(const std::string& root, PlannedKinds kinds) {
     OwnedTagTables tables;
     std::vector<FileReads> plan;
-    for (std::string& path : MusicFiles(root)) {
+    for (std::string& path : MusicFiles(root, kinds)) {
         std::vector<ByteRange> ranges = PagesReadFrom(path, tables.View());
         plan.push_back({std::move(path), std::move(ranges)});
+    }
+    return plan;
+}
+
+bool SaveReadPlan(const std::vector<FileReads>& plan, const std::string& file) {
+    std::ofstream out(file);
+    for (const FileReads& reads : plan) {
+        out << reads.path << '\n';
+        for (const ByteRange& range : reads.ranges)
+            out << range.offset << ' ' << range.length << ' ';
+        out << '\n';
+    }
+    return out.good();
+}
+
+std::vector<FileReads> LoadReadPlan(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<FileReads> plan;
+    std::string path;
+    std::string ranges;
+    while (std::getline(in, path) && std::getline(in, ranges)) {
+        FileReads reads{path, {}};
+        std::istringstream numbers(ranges);
+        ByteRange range;
+        while (numbers >> range.offset >> range.length) reads.ranges.push_back(range);
+        plan.push_back(std::move(reads));
     }
     return plan;
 }
@@ -131,7 +158,7 @@ void ReplayReadPlan(const std::vector<FileReads>& plan, int threads) {
 }
 
 std::size_t SimpleLoop(const std::string& root) {
-    const std::vector<std::string> paths = MusicFiles(root);
+    const std::vector<std::string> paths = MusicFiles(root, PlannedKinds::Mp3AndWma);
     std::vector<unsigned char> head(4096);
     std::vector<unsigned char> tail(128);
     for (const std::string& path : paths) {

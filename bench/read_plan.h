@@ -18,9 +18,18 @@ struct FileReads {
     std::vector<ByteRange> ranges;  // page-aligned, ascending, not overlapping
 };
 
-// Runs the tag readers over every MP3 and WMA file the scan would reach (both kinds, no
-// directory with a full stop in its name) and records the pages they read.
-std::vector<FileReads> MakeReadPlan(const std::string& root);
+// Which files a plan takes: those the window's scan reads, or every kind the readers know.
+enum class PlannedKinds { Mp3AndWma, All };
+
+// Runs the tag readers over every music file the scan would reach (no directory with a full
+// stop in its name) and records the pages they read: the start, the end, an MP4 movie atom,
+// wherever each kind keeps its tag.
+std::vector<FileReads> MakeReadPlan(const std::string& root, PlannedKinds kinds);
+
+// A plan kept in a file, so that a process of its own can replay it cold: a line with the path,
+// then a line of "offset length" pairs.
+bool SaveReadPlan(const std::vector<FileReads>& plan, const std::string& file);
+std::vector<FileReads> LoadReadPlan(const std::string& file);
 
 // Opens every planned file, reads its ranges and closes it, spread over `threads` threads.
 void ReplayReadPlan(const std::vector<FileReads>& plan, int threads);

@@ -3,9 +3,20 @@
 // 16 and 64 threads. The four alternate within each run so that all see the same machine.
 //
 //   murvane_scan_benchmark DIR [RUNS]     cold (page cache dropped before each, as root) and warm
+//   murvane_scan_benchmark --all-kinds DIR [RUNS]
+//                                         the same for a tree of every kind: the scan of every
+//                                         kind the readers know against loops reading the pages
+//                                         those readers read
 //   murvane_scan_benchmark --plain DIR    the simple loop alone (list, then open, read the first
 //                                         4 KiB and the last 128 bytes, close), to time as a
 //                                         whole process
+//   murvane_scan_benchmark --scan-all-kinds DIR
+//                                         one scan of every kind alone, as a whole process
+//   murvane_scan_benchmark --save-plan DIR FILE
+//                                         writes the pages of every kind's files that the readers
+//                                         read, for --replay
+//   murvane_scan_benchmark --replay FILE THREADS
+//                                         reads those pages alone, as a whole process
 //
 // Prints medians, the ratios to the scan, files per second, the peak resident memory and how
 // long a stop press took to end the walk, cold and warm.
@@ -22,8 +33,10 @@
 #include <string>
 #include <vector>
 
+#include "all_kinds_scan.h"
 #include "app/event_bindings.h"
 #include "read_plan.h"
+#include "tags/music_kind.h"
 #include "ui/headless/headless_form.h"
 
 namespace {
@@ -119,6 +132,7 @@ void Report(const char* label, const std::map<std::string, double>& medians, std
         std::printf("%s: %-8s %.3f s, scan / loop %.2f\n", label, loop, medians.at(loop),
                     scan / medians.at(loop));
     }
+    if (stopSeconds <= 0) return;
     std::printf("%s: stop after 1000 entries: scan returned %.1f ms after the press\n", label,
                 stopSeconds * 1000);
 }
@@ -127,37 +141,95 @@ int PlainLoop(const std::string& dir) {
     return bench::SimpleLoop(dir) > 0 ? 0 : 1;
 }
 
+int ScanAllKindsOnce(const std::string& dir) {
+    const bench::AllKindsScanResult result = bench::ScanAllKinds(dir);
+    std::printf("files %lld, titled %lld, duplicates %lld\n", result.files, result.titled,
+                result.duplicates);
+    return result.files > 0 ? 0 : 1;
+}
+
+int SavePlan(const std::string& dir, const std::string& file) {
+    return bench::SaveReadPlan(bench::MakeReadPlan(dir, bench::PlannedKinds::All), file) ? 0 : 1;
+}
+
+int Replay(const std::string& file, int threads) {
+    const std::vector<bench::FileReads> plan = bench::LoadReadPlan(file);
+    bench::ReplayReadPlan(plan, std::max(1, threads));
+    return plan.empty() ? 1 : 0;
+}
+
+// The tree's pages per kind that the readers read, summed over its files, to tell where each
+// kind's tag bytes lie (start, end, movie atom) and what a loop has to read.
+void ReportPlannedBytes(const std::vector<bench::FileReads>& plan) {
+    std::map<std::string, std::pair<long long, long long>> byKind;  // files, bytes
+    for (const bench::FileReads& file : plan) {
+        auto& [files, bytes] = byKind[std::string(MusicKindLabel(MusicKindOf(file.path)))];
+        ++files;
+        for (const bench::ByteRange& range : file.ranges) bytes += range.length;
+    }
+    for (const auto& [kind, counts] : byKind) {
+        std::printf(
+            "planned %-4s %6lld files, %7.1f KiB read a file\n", kind.c_str(), counts.first,
+            static_cast<double>(counts.second) / 1024.0 / static_cast<double>(counts.first));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--plain") return PlainLoop(argv[2]);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: murvane_scan_benchmark DIR [RUNS] | --plain DIR\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc == 3 && mode == "--plain") return PlainLoop(argv[2]);
+    if (argc == 3 && mode == "--scan-all-kinds") return ScanAllKindsOnce(argv[2]);
+    if (argc == 4 && mode == "--save-plan") return SavePlan(argv[2], argv[3]);
+    if (argc == 4 && mode == "--replay") return Replay(argv[2], std::atoi(argv[3]));
+    const bool allKinds = mode == "--all-kinds";
+    const int first = allKinds ? 2 : 1;
+    if (argc <= first || mode.empty()) {
+        std::fprintf(stderr,
+                     "usage: murvane_scan_benchmark [--all-kinds] DIR [RUNS] | --plain DIR | "
+                     "--scan-all-kinds DIR | --save-plan DIR FILE | --replay FILE THREADS\n");
         return 2;
     }
-    const std::string dir = argv[1];
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string dir = argv[first];
+    const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 5;
 
-    const std::vector<bench::FileReads> plan = bench::MakeReadPlan(dir);  // also warms the cache
+    // Also warms the cache.
+    const std::vector<bench::FileReads> plan = bench::MakeReadPlan(
+        dir, allKinds ? bench::PlannedKinds::All : bench::PlannedKinds::Mp3AndWma);
+    if (allKinds) ReportPlannedBytes(plan);
+    const std::function<void()> scan = [&] {
+        if (allKinds) {
+            bench::ScanAllKinds(dir);
+        } else {
+            WindowScan(dir, {});
+        }
+    };
     const std::vector<Contender> contenders = {
-        {"scan", [&] { WindowScan(dir, {}); }},
+        {"scan", scan},
         {"loop x1", [&] { bench::ReplayReadPlan(plan, 1); }},
         {"loop x16", [&] { bench::ReplayReadPlan(plan, 16); }},
         {"loop x64", [&] { bench::ReplayReadPlan(plan, 64); }},
     };
 
-    const ScanResult result = WindowScan(dir, {});
-    std::printf("files %zu (matched %d, duplicates %d), %d runs\n", plan.size(), result.files,
-                result.duplicates, runs);
+    if (allKinds) {
+        const bench::AllKindsScanResult result = bench::ScanAllKinds(dir);
+        std::printf("files %zu (scanned %lld, titled %lld, duplicates %lld), %d runs\n",
+                    plan.size(), result.files, result.titled, result.duplicates, runs);
+    } else {
+        const ScanResult result = WindowScan(dir, {});
+        std::printf("files %zu (matched %d, duplicates %d), %d runs\n", plan.size(), result.files,
+                    result.duplicates, runs);
+    }
+    // The scan of every kind has no stop button to press.
+    const auto stopSeconds = [&] { return allKinds ? 0.0 : StopLatencySeconds(dir); };
     if (CanDropCaches()) {
         const auto cold = AlternatingMedians(contenders, runs, true);
         DropCaches();
-        Report("cold", cold, plan.size(), StopLatencySeconds(dir));
+        Report("cold", cold, plan.size(), stopSeconds());
     } else {
         std::printf("cold: skipped: needs root\n");
     }
-    Report("warm", AlternatingMedians(contenders, runs, false), plan.size(),
-           StopLatencySeconds(dir));
+    Report("warm", AlternatingMedians(contenders, runs, false), plan.size(), stopSeconds());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -11,6 +11,7 @@
 #include "platform/directory_search.h"
 #include "platform/open_directory.h"
 #include "platform/regular_file.h"
+#include "tags/music_kind.h"
 #include "text/text.h"
 
 namespace murvane {
@@ -23,6 +24,9 @@ class WalkHost {
     virtual bool StopRequested() const = 0;
     virtual bool WantMp3() const = 0;
     virtual bool WantWma() const = 0;
+    // Whether the walk hands over files of `kind`, one beyond MP3 and WMA (which the two calls
+    // above answer): none unless the host says.
+    virtual bool WantKind(MusicKind /*kind*/) const { return false; }
     // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
     // `opened` is that file, open, when the host reads files at their turn and it could be
     // opened.

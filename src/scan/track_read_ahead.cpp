@@ -5,6 +5,8 @@
 #include "platform/cache_warming.h"
 #include "platform/descriptor_md5.h"
 #include "platform/legacy_text.h"
+#include "scan/tag_bytes_of_kind.h"
+#include "tags/music_kind.h"
 
 namespace murvane {
 
@@ -113,7 +115,8 @@ void TrackReadAhead::Serve(int index) {
         } else if (std::optional<Text> dir = ClaimDirectory()) {
             lock.unlock();
             WarmDirectory(
-                *dir, wanted_, [this] { return !ending_.load(); },
+                *dir, [this](const Text& name) { return WarmedBytesOf(name); },
+                [this] { return !ending_.load(); },
                 [this, &dir](const Text& name, int fd) { return warmed_.Keep(*dir, name, fd); });
             lock.lock();
             ++directoriesWarmed_;
@@ -123,6 +126,11 @@ void TrackReadAhead::Serve(int index) {
             --idleReaders_;
         }
     }
+}
+
+std::optional<TagBytes> TrackReadAhead::WarmedBytesOf(const Text& name) const {
+    if (!wanted_(name)) return std::nullopt;
+    return TagBytesOf(MusicKindOf(name));
 }
 
 // The job may go as soon as it is done: what the hash needs is kept apart.

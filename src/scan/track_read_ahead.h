@@ -2,10 +2,10 @@
 // a cold disk is kept busy with many reads at once while the decisions stay on the walk's thread
 // and in the walk's order. From memory one thread reads faster than it could hand work to
 // others, so the readers start only once files were found not to be in memory. Idle readers list
-// the directories the walk will enter next and start the fetch of their files' first pages, so that
-// the walk does not wait for the disk between one directory and the next; the files they open
-// for it stay open for the reads that follow. In a scan by MD5 the readers also hash the files
-// that have to be hashed, once their sizes show it.
+// the directories the walk will enter next and start the fetch of the bytes their files keep tags
+// in, so that the walk does not wait for the disk between one directory and the next; the files
+// they open for it stay open for the reads that follow. In a scan by MD5 the readers also hash the
+// files that have to be hashed, once their sizes show it.
 #pragma once
 
 #include <atomic>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cache_warming.h"
 #include "platform/file_identity.h"
 #include "platform/regular_file.h"
 #include "platform/warmed_files.h"
@@ -136,6 +137,8 @@ class TrackReadAhead {
     bool AllReadersAtWork() const { return readersAtWork_ >= shape_.threads; }
     bool FileWorkAvailable() const;
     std::optional<Text> ClaimDirectory();
+    // Whether to warm the file `name` of a directory ahead, and where its tag bytes lie.
+    std::optional<TagBytes> WarmedBytesOf(const Text& name) const;
     ReadFrom ReadFile(std::unique_lock<std::mutex>& lock, const TagTables& tables);
     void HashOnly(std::unique_lock<std::mutex>& lock, std::unique_ptr<unsigned char[]>& slice);
     std::optional<bool> HashDue(std::unique_lock<std::mutex>& lock, const ReadFrom& file,

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <unordered_map>
 
 #include "support/temp_dir.h"
@@ -34,6 +35,7 @@ class RecordingHost : public WalkHost {
     bool StopRequested() const override { return stop; }
     bool WantMp3() const override { return mp3; }
     bool WantWma() const override { return wma; }
+    bool WantKind(MusicKind kind) const override { return kinds.contains(kind); }
     bool ReadsAtTurn() const override { return readsAtTurn; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
@@ -55,6 +57,7 @@ class RecordingHost : public WalkHost {
 
     bool mp3 = true;
     bool wma = false;
+    std::set<MusicKind> kinds;  // beyond MP3 and WMA
     bool stop = false;
     bool readsAtTurn = false;
     std::size_t wantsFilesAheadFrom = 0;  // how many files go before announcements are wanted
@@ -101,6 +104,29 @@ TEST(DirectoryWalker, HandsOverNamesByTheirLastThreeBytes) {
         host.wma = c.wma;
         EXPECT_EQ(Walk(tree, host), c.expected) << c.mp3 << c.wma;
         EXPECT_EQ(host.events, 9 + 2) << "one event batch per entry, \".\" and \"..\" included";
+    }
+}
+
+// The kinds beyond MP3 and WMA go by their extensions, each only when the host wants it; MP3
+// and WMA still answer to their own ticks alone.
+TEST(DirectoryWalker, HandsOverTheOtherKindsTheHostWants) {
+    TempDir tree;
+    for (const char* name :
+         {"a.flac", "b.FLAC", "c.ape", "d.wv", "e.m4a", "f.mp3", "g.wma", "h.flac.txt", "flac"}) {
+        tree.Write(name);
+    }
+    const struct {
+        std::set<MusicKind> kinds;
+        Paths expected;
+    } cases[] = {
+        {{MusicKind::Flac}, {"a.flac", "b.FLAC", "f.mp3"}},
+        {{MusicKind::Ape, MusicKind::WavPack, MusicKind::M4a}, {"c.ape", "d.wv", "e.m4a", "f.mp3"}},
+        {{MusicKind::Wma}, {"f.mp3"}},
+    };
+    for (const auto& c : cases) {
+        RecordingHost host(tree.Dir());
+        host.kinds = c.kinds;
+        EXPECT_EQ(Walk(tree, host), c.expected) << c.expected.size();
     }
 }
 
