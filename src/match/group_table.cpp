@@ -54,7 +54,7 @@ void GroupTable::ResetToPlaceholder() {
     groups_.clear();
     positionsByKey_.clear();
     keyOfTitle_.clear();
-    Append(DuplicateGroup{{Text()}, {}, {}, {}, {}});
+    Append(DuplicateGroup{{Text()}, {}, {}});
 }
 
 }  // namespace murvane

@@ -18,8 +18,6 @@ struct DuplicateGroup {
     std::vector<Text> paths;  // the founder first, then duplicates in the order found
     Text title;               // the founder's raw title
     Text artist;              // the founder's raw artist
-    Text reserved1;
-    Text reserved2;
 };
 
 class GroupTable {

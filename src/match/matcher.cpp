@@ -186,8 +186,7 @@ Matcher::KeyJoined Matcher::JoinKey(std::optional<Text> key, const std::optional
 
 // The record's texts are not needed after this: the group takes them over.
 void Matcher::FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle) {
-    DuplicateGroup group{
-        std::vector<Text>(1, path), std::move(info.title), std::move(info.artist), {}, {}};
+    DuplicateGroup group{std::vector<Text>(1, path), std::move(info.title), std::move(info.artist)};
     if (folding_) {
         state_.groupTable.Append(std::move(group), foldedTitle);
     } else {

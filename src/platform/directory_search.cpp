@@ -11,15 +11,6 @@
 namespace murvane {
 namespace {
 
-bool UserCanWrite(const struct stat& info) {
-    static const uid_t user = geteuid();
-    static const gid_t group = getegid();
-    if (user == 0) return true;
-    if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
-    if (info.st_gid == group) return (info.st_mode & S_IWGRP) != 0;
-    return (info.st_mode & S_IWOTH) != 0;
-}
-
 // Whether a search with `filter` could take an entry the listing says is a regular file (its
 // attributes are the archive bit and the hidden bit at most).
 bool MayTakeRegularFiles(int filter) {
@@ -68,7 +59,7 @@ int AttributesOf(const Text& path, const Text& name, FileId* id) {
     const int hidden = HiddenBit(name);
     if (S_ISDIR(info.st_mode)) return attribute::kDirectory | hidden;
     if (S_ISREG(info.st_mode)) {
-        return attribute::kArchive | hidden | (UserCanWrite(info) ? 0 : attribute::kReadOnly);
+        return attribute::kArchive | hidden;
     }
     return 0;
 }

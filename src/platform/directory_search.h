@@ -18,16 +18,15 @@
 namespace murvane {
 
 namespace attribute {
-inline constexpr int kReadOnly = 1;
 inline constexpr int kHidden = 2;
 inline constexpr int kSystem = 4;
 inline constexpr int kDirectory = 16;
 inline constexpr int kArchive = 32;
-inline constexpr int kAnyEntry = kReadOnly | kHidden | kSystem | kDirectory | kArchive;
+inline constexpr int kAnyEntry = kHidden | kSystem | kDirectory | kArchive;
 }  // namespace attribute
 
 // The attribute bits of the entry a path names, following symbolic links: a directory carries
-// 16, a regular file 32 (and 1 when this user cannot write it), a name starting with "." adds 2;
+// 16, a regular file 32, a name starting with "." adds 2;
 // any other kind of entry, or one that cannot be examined, carries nothing. `id`, when given,
 // receives the identity of what the path leads to.
 int AttributesOf(const Text& path, const Text& name, FileId* id = nullptr);

@@ -25,7 +25,7 @@ class ReviewWindow {
     // As a scan would leave it: every file after the group's first is a twin of an earlier one.
     void AddGroup(const Text& title, std::vector<Text> paths, const Text& artist = "") {
         for (std::size_t i = 0; i < paths.size(); ++i) AddScanned(paths[i], i > 0, artist);
-        state_.match.groupTable.Append(DuplicateGroup{std::move(paths), title, artist, {}, {}});
+        state_.match.groupTable.Append(DuplicateGroup{std::move(paths), title, artist});
     }
     // What the scan saw of the path: the file as it is now. A file without a twin founds a key
     // and is its kept copy; one with a twin is a copy of the key founded last. A scan sees each
