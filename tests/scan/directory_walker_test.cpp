@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <unordered_map>
 
 #include "support/temp_dir.h"
@@ -32,8 +33,10 @@ class RecordingHost : public WalkHost {
         if (onEvents) onEvents(events);
     }
     bool StopRequested() const override { return stop; }
-    bool WantMp3() const override { return mp3; }
-    bool WantWma() const override { return wma; }
+    bool WantsKind(MusicKind kind) const override {
+        EXPECT_NE(kind, MusicKind::None);
+        return kinds.contains(kind);
+    }
     bool ReadsAtTurn() const override { return readsAtTurn; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
@@ -53,8 +56,7 @@ class RecordingHost : public WalkHost {
     }
     bool WantsFilesAhead() const override { return handed.size() >= wantsFilesAheadFrom; }
 
-    bool mp3 = true;
-    bool wma = false;
+    std::set<MusicKind> kinds{MusicKind::Mp3};
     bool stop = false;
     bool readsAtTurn = false;
     std::size_t wantsFilesAheadFrom = 0;  // how many files go before announcements are wanted
@@ -79,28 +81,32 @@ std::vector<Text> Walk(const TempDir& tree, RecordingHost& host) {
 
 using Paths = std::vector<Text>;
 
-TEST(DirectoryWalker, HandsOverNamesByTheirLastThreeBytes) {
+// MP3 and WMA by their last three bytes, dot or not; the other kinds by their extension.
+TEST(DirectoryWalker, HandsOverTheKindsTheHostWants) {
     TempDir tree;
-    for (const char* name : {"song.mp3", "SONG.Mp3", "songmp3", "mp3", "song.wma", "song.mp3.bak",
-                             "mp", "a.mp", "x.WmA"}) {
-        tree.Write(name);
-    }
+    const char* const names[] = {"song.mp3",     "SONG.Mp3", "songmp3", "mp3",   "song.wma",
+                                 "song.mp3.bak", "mp",       "a.mp",    "x.WmA", "a.flac",
+                                 "B.FLAC",       "flac",     "c.wv",    "d.aif", "e.flac.bak"};
+    for (const char* name : names) tree.Write(name);
+    using enum MusicKind;
     const struct {
-        bool mp3;
-        bool wma;
+        std::set<MusicKind> kinds;
         Paths expected;
     } cases[] = {
-        {true, false, {"SONG.Mp3", "mp3", "song.mp3", "songmp3"}},
-        {false, true, {"song.wma", "x.WmA"}},
-        {true, true, {"SONG.Mp3", "mp3", "song.mp3", "song.wma", "songmp3", "x.WmA"}},
-        {false, false, {}},
+        {{Mp3}, {"SONG.Mp3", "mp3", "song.mp3", "songmp3"}},
+        {{Wma}, {"song.wma", "x.WmA"}},
+        {{Mp3, Wma}, {"SONG.Mp3", "mp3", "song.mp3", "song.wma", "songmp3", "x.WmA"}},
+        {{Flac}, {"B.FLAC", "a.flac"}},
+        {{Flac, WavPack, Aiff}, {"B.FLAC", "a.flac", "c.wv", "d.aif"}},
+        {{Opus, Wav}, {}},
+        {{}, {}},
     };
     for (const auto& c : cases) {
         RecordingHost host(tree.Dir());
-        host.mp3 = c.mp3;
-        host.wma = c.wma;
-        EXPECT_EQ(Walk(tree, host), c.expected) << c.mp3 << c.wma;
-        EXPECT_EQ(host.events, 9 + 2) << "one event batch per entry, \".\" and \"..\" included";
+        host.kinds = c.kinds;
+        EXPECT_EQ(Walk(tree, host), c.expected) << c.kinds.size();
+        EXPECT_EQ(host.events, std::ssize(names) + 2)
+            << "one event batch per entry, \".\" and \"..\" included";
     }
 }
 
@@ -139,8 +145,7 @@ TEST(DirectoryWalker, NeverEntersAPseudoFileSystem) {
     if (sys) fs::create_symlink("/sys", tree.Path("devices"));
 
     RecordingHost host(tree.Dir());
-    host.mp3 = true;
-    host.wma = true;
+    host.kinds = {MusicKind::Mp3, MusicKind::Wma};
     EXPECT_EQ(Walk(tree, host), Paths{"song.mp3"});
     EXPECT_EQ(host.events, 4 + (sys ? 1 : 0)) << "only the tree's own entries are listed";
 }
@@ -170,7 +175,7 @@ TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {
     tree.Write("z.mp3");
 
     RecordingHost host(tree.Dir());
-    host.wma = true;
+    host.kinds.insert(MusicKind::Wma);
     EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "c.wma", "z.mp3", "sub/e.mp3", "sub/f.mp3"}));
     EXPECT_EQ(host.announcedAt, (std::vector<long>{0, 2, 3, 4, 5}));
 }
