@@ -266,7 +266,7 @@ TEST_F(ScanControlTest, TheOtherKindsBoxTakesFlacAndTheRest) {
         int duplicates;
     } cases[] = {{1, 1, 3, 1}, {0, 1, 2, 1}, {1, 0, 1, 0}, {0, 0, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "MP3 " << c.mp3 << ", other " << c.other);
+        SCOPED_TRACE(::testing::Message() << "MP3 " << c.mp3 << ", other " << c.other);
         form_.SetTick(选择框_MP3, c.mp3);
         form_.SetTick(选择框_其他格式, c.other);
         StartScanOf(tree.Path().string());
