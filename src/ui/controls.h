@@ -83,7 +83,6 @@ struct ColumnSpec {
 // artist, then its own: the path), and the audio figures and the keep note follow the path.
 inline constexpr int kMainListColumns = 4;
 inline constexpr int kDetailListColumns = 8;
-inline constexpr int kMostListColumns = kDetailListColumns;
 inline constexpr int kPathColumn = 3;
 inline constexpr int kFormatColumn = 4;
 inline constexpr int kBitRateColumn = 5;
