@@ -23,9 +23,7 @@ class AllKindsHost : public ReadAheadWalkHost {
 
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
-    bool WantMp3() const override { return true; }
-    bool WantWma() const override { return true; }
-    bool WantKind(MusicKind /*kind*/) const override { return true; }
+    bool WantsKind(MusicKind /*kind*/) const override { return true; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
         const StampedTrack read = Take(path, stamp, std::move(opened));

@@ -46,6 +46,8 @@ constexpr Binding kBindings[] = {
     {编辑框2, TextChanged, Run<TargetTextChanged>},
     {编辑框2, EditingDone, Run<TargetEditingDone>},
     {编辑框2, DoubleClicked, Run<TargetBoxDoubleClicked>},
+    {选择框_保留最好, Clicked, Run<KeepBestBoxClicked>},
+    {选择框_彻底删除, Clicked, Run<DeleteForGoodBoxClicked>},
     {按钮_处理一项, Clicked, Run<ProcessTicked>},
     {按钮_处理全部, Clicked, Run<ProcessAll>},
 };

@@ -17,13 +17,27 @@ const std::map<std::string, Control> kCriteria = {
     {"title", 选择框_歌曲名}, {"artist", 选择框_艺术家}, {"name", 选择框_文件名},
     {"size", 选择框_大小},    {"md5", 选择框_MD5},
 };
-const std::map<std::string, Control> kKinds = {{"mp3", 选择框_MP3}, {"wma", 选择框_WMA}};
+// The window has one box for every kind but MP3 and WMA, so each of their names ticks it.
+const std::map<std::string, Control> kKinds = {
+    {"mp3", 选择框_MP3},       {"wma", 选择框_WMA},       {"other", 选择框_其他格式},
+    {"flac", 选择框_其他格式}, {"ape", 选择框_其他格式},  {"m4a", 选择框_其他格式},
+    {"ogg", 选择框_其他格式},  {"opus", 选择框_其他格式}, {"wv", 选择框_其他格式},
+    {"wav", 选择框_其他格式},  {"aiff", 选择框_其他格式},
+};
+constexpr Control kKindBoxes[] = {选择框_MP3, 选择框_WMA, 选择框_其他格式};
 
 struct ScanRequest {
     Text directory;
     std::vector<Control> ticked;
     Text tagCodePage;
 };
+
+bool TickedAtStart(Control box) {
+    for (const ControlSpec& entry : ControlTable()) {
+        if (entry.id == box) return entry.ticked;
+    }
+    return false;
+}
 
 // Turns a comma list into the boxes it ticks ("none" ticks none); nothing when a word is unknown.
 std::optional<std::vector<Control>> BoxesOf(const std::string& list,
@@ -39,11 +53,17 @@ std::optional<std::vector<Control>> BoxesOf(const std::string& list,
     return boxes;
 }
 
+// "all" ticks every kind box.
+std::optional<std::vector<Control>> KindBoxesOf(const std::string& list) {
+    if (list == "all") return std::vector<Control>(std::begin(kKindBoxes), std::end(kKindBoxes));
+    return BoxesOf(list, kKinds);
+}
+
 void WriteRows(JsonWriter& json, const Form& form) {
     json.Raw("{\"rows\": [");
     for (int row = 0; row < form.RowCount(超级列表框_主); ++row) {
         json.Raw(row ? ", [" : "[");
-        for (int column = 0; column < kListColumns; ++column) {
+        for (int column = 0; column < kMainListColumns; ++column) {
             if (column) json.Raw(", ");
             json.Text(form.Cell(超级列表框_主, row, column));
         }
@@ -110,10 +130,9 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     state.TagCodePage = request.tagCodePage;
     form.RaiseCreated();
     for (const ControlSpec& entry : ControlTable()) {
-        if (entry.parent == 分组框1 || entry.id == 选择框_MP3 || entry.id == 选择框_WMA) {
-            form.SetTick(entry.id, 0);
-        }
+        if (entry.parent == 分组框1) form.SetTick(entry.id, 0);
     }
+    for (Control box : kKindBoxes) form.SetTick(box, 0);
     for (Control box : request.ticked) form.SetTick(box, 1);
     form.TypeText(编辑框1, request.directory);
     form.Click(按钮2);
@@ -132,16 +151,22 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
 int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::optional<Text> directory;
     std::vector<Control> criteria{选择框_歌曲名};
-    std::vector<Control> kinds{选择框_MP3};
+    std::vector<Control> kinds;  // as the window starts
+    for (Control box : kKindBoxes) {
+        if (TickedAtStart(box)) kinds.push_back(box);
+    }
+    bool fold = false;
     std::optional<Text> tagEncoding;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--by" || arg == "--kinds") {
             if (i + 1 == args.size()) return UsageError(err, arg + " needs a LIST");
             const bool by = arg == "--by";
-            auto boxes = BoxesOf(args[++i], by ? kCriteria : kKinds);
+            auto boxes = by ? BoxesOf(args[++i], kCriteria) : KindBoxesOf(args[++i]);
             if (!boxes) return UsageError(err, "bad " + arg + " list '" + args[i] + "'");
             (by ? criteria : kinds) = *boxes;
+        } else if (arg == "--fold") {
+            fold = true;
         } else if (arg == kTagEncodingOption) {
             if (i + 1 == args.size()) return UsageError(err, arg + " needs a NAME");
             tagEncoding = args[++i];
@@ -159,6 +184,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     std::vector<Control> ticked = criteria;
     ticked.insert(ticked.end(), kinds.begin(), kinds.end());
+    if (fold) ticked.push_back(选择框_繁简通配);
     return RunScan({*directory, ticked, *codePage}, out, err) ? 0 : 1;
 }
 

@@ -93,4 +93,12 @@ void TargetBoxDoubleClicked(AppContext& app) {
     ConfirmTarget(app);
 }
 
+void KeepBestBoxClicked(AppContext& app) {
+    app.state.KeepBest = app.form.Tick(选择框_保留最好);
+}
+
+void DeleteForGoodBoxClicked(AppContext& app) {
+    app.state.DeleteForGood = app.form.Tick(选择框_彻底删除);
+}
+
 }  // namespace murvane

@@ -1,6 +1,7 @@
 #include "reactions/review_lists.h"
 
 #include "match/kept_copies.h"
+#include "properties/property_texts.h"
 #include "reactions/disposal_results.h"
 
 namespace murvane {
@@ -16,19 +17,43 @@ const Text& ArtistOf(const MatchState& match, const DuplicateGroup& group, const
     return scanned != nullptr ? scanned->artist : group.artist;
 }
 
+// What the copy sounds like, and whether it stays: the kept copy says so, and a copy that is
+// likely another recording says why it is not chosen (in full in its tooltip).
+Text DescribeCopy(AppContext& app, int row, const Text& path) {
+    Form& form = app.form;
+    MatchState& match = app.state.match;
+    if (const std::optional<AudioProperties>& sound = PropertiesOf(match, path)) {
+        form.SetCell(kDetailList, row, kFormatColumn, FormatColumnText(*sound));
+        form.SetCell(kDetailList, row, kBitRateColumn, BitrateColumnText(*sound));
+        form.SetCell(kDetailList, row, kDurationColumn, DurationColumnText(*sound));
+    }
+    if (IsKeptCopy(match, path)) {
+        form.SetCell(kDetailList, row, kKeepNoteColumn, "保留");
+        return "保留这一份";
+    }
+    if (const std::optional<Text> reason = AnotherRecordingReason(match, path)) {
+        form.SetCell(kDetailList, row, kKeepNoteColumn, "另一版本？");
+        return *reason;
+    }
+    return {};
+}
+
 // The path column is too narrow for most paths: the whole one shows as the row's tooltip, or
 // what became of the file when the disposal has dealt with it.
 void AppendDetailRows(AppContext& app, const DuplicateGroup& group) {
     Form& form = app.form;
-    const MatchState& match = app.state.match;
+    MatchState& match = app.state.match;
     for (std::size_t i = 0; i < group.paths.size(); ++i) {
         const Text& path = group.paths[i];
         const int row = form.AppendRow(kDetailList);
         form.SetCell(kDetailList, row, 0, NumberText(static_cast<long long>(i) + 1));
         form.SetCell(kDetailList, row, 1, group.title);
         form.SetCell(kDetailList, row, 2, ArtistOf(match, group, path));
-        form.SetCell(kDetailList, row, 3, path);
-        if (!ShowKnownOutcome(app, row, path)) form.SetRowTooltip(kDetailList, row, path);
+        form.SetCell(kDetailList, row, kPathColumn, path);
+        const Text note = DescribeCopy(app, row, path);
+        if (!ShowKnownOutcome(app, row, path)) {
+            form.SetRowTooltip(kDetailList, row, note.empty() ? path : path + "\n" + note);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reactions/scan_control.h"
 
 #include "disposal/error_words.h"
+#include "match/match_options.h"
 #include "match/matcher.h"
 #include "platform/directory_check.h"
 #include "platform/file_content_hasher.h"
@@ -10,6 +11,7 @@
 #include "scan/directory_walker.h"
 #include "scan/read_ahead_walk_host.h"
 #include "scan/track_read_ahead.h"
+#include "tags/music_kind.h"
 #include "tags/read_track_info.h"
 #include "text/text.h"
 #include "ui/panes.h"
@@ -18,9 +20,7 @@ namespace murvane {
 namespace {
 
 TrackReadAhead::NameFilter WantedNames(const MatchOptions& options) {
-    return [mp3 = options.wantMp3 == 1, wma = options.wantWma == 1](const Text& name) {
-        return (mp3 && EndsInUpperAscii(name, "MP3")) || (wma && EndsInUpperAscii(name, "WMA"));
-    };
+    return [options](const Text& name) { return WantsKind(options, MusicKindOf(name)); };
 }
 
 // The walk's view of the running program.
@@ -48,8 +48,9 @@ class ScanHost : public ReadAheadWalkHost {
               &legacyNames_) {}
     void ProcessPendingEvents() override { app_.form.ProcessPendingEvents(); }
     bool StopRequested() const override { return app_.state.ScanStopFlag == 1; }
-    bool WantMp3() const override { return app_.state.matchOptions.wantMp3 == 1; }
-    bool WantWma() const override { return app_.state.matchOptions.wantWma == 1; }
+    bool WantsKind(MusicKind kind) const override {
+        return murvane::WantsKind(app_.state.matchOptions, kind);
+    }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
         matcher_.MatchFile(path, stamp, std::move(opened));
@@ -81,6 +82,8 @@ MatchOptions SnapshotOptions(const Form& form) {
     options.byArtist = form.Tick(Control::选择框_艺术家);
     options.wantMp3 = form.Tick(Control::选择框_MP3);
     options.wantWma = form.Tick(Control::选择框_WMA);
+    options.wantOtherKinds = form.Tick(Control::选择框_其他格式);
+    options.foldSpellings = form.Tick(Control::选择框_繁简通配);
     return options;
 }
 

@@ -63,13 +63,8 @@ std::vector<Text> DirectoryWalker::MatchMusicFiles(const Text& dir, std::optiona
 }
 
 bool DirectoryWalker::IsWantedMusic(const Text& name) const {
-    if ((host_.WantMp3() && EndsInUpperAscii(name, "MP3")) ||
-        (host_.WantWma() && EndsInUpperAscii(name, "WMA"))) {
-        return true;
-    }
     const MusicKind kind = MusicKindOf(name);
-    return kind != MusicKind::None && kind != MusicKind::Mp3 && kind != MusicKind::Wma &&
-           host_.WantKind(kind);
+    return kind != MusicKind::None && host_.WantsKind(kind);
 }
 
 // By name alone: the kind of entry is known only as each is reached, and a name that turns out

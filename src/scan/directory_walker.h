@@ -22,11 +22,8 @@ class WalkHost {
     virtual ~WalkHost() = default;
     virtual void ProcessPendingEvents() = 0;  // may run reactions, a stop request among them
     virtual bool StopRequested() const = 0;
-    virtual bool WantMp3() const = 0;
-    virtual bool WantWma() const = 0;
-    // Whether the walk hands over files of `kind`, one beyond MP3 and WMA (which the two calls
-    // above answer): none unless the host says.
-    virtual bool WantKind(MusicKind /*kind*/) const { return false; }
+    // Whether files of this kind are handed over; the walk asks only about kinds, never None.
+    virtual bool WantsKind(MusicKind kind) const = 0;
     // `stamp` is what the path led to when it was handed over; none when it vanished meanwhile.
     // `opened` is that file, open, when the host reads files at their turn and it could be
     // opened.

@@ -31,11 +31,11 @@ class AppState {
     std::vector<Text> WmaAttributeNames;
     Text TagCodePage = kHomeCodePage;  // chosen at start-up; each reading thread opens its own
     std::atomic<int> DeleteMode{0};
-    // 删除 sends a file to the trash unless the user asks for a deletion for good.
-    std::atomic<int> DeleteForGood{0};
-    // Each key keeps its best copy, or the first met.
-    int KeepBest = 1;
     std::atomic<int> MoveMode{0};
+    // 选择框_保留最好: keep the copy of best sound rather than the one found first.
+    int KeepBest = 1;
+    // 选择框_彻底删除: delete without the trash; the worker reads it.
+    std::atomic<int> DeleteForGood{0};
     int MainCheckToggle = 0;
     int DetailCheckToggle = 0;
     DisposalQueue disposalQueue;

@@ -24,6 +24,8 @@ enum class Control {
     选择框_MD5,
     选择框_MP3,
     选择框_WMA,
+    选择框_其他格式,
+    选择框_繁简通配,
     选择框3,
     分组框2,
     选择框_自动删除,
@@ -31,6 +33,8 @@ enum class Control {
     编辑框2,
     按钮_处理一项,
     按钮_处理全部,
+    选择框_保留最好,
+    选择框_彻底删除,
     超级列表框_主,
     超级列表框_辅,
     状态条1,
@@ -75,8 +79,17 @@ struct ColumnSpec {
     const char* header;
     int width;
 };
-inline constexpr int kListColumns = 4;
-const std::array<ColumnSpec, kListColumns>& ColumnsOf(Control list);
+// Each list's columns; the detail list's first four are the main list's kind (index, title,
+// artist, then its own: the path), and the audio figures and the keep note follow the path.
+inline constexpr int kMainListColumns = 4;
+inline constexpr int kDetailListColumns = 8;
+inline constexpr int kPathColumn = 3;
+inline constexpr int kFormatColumn = 4;
+inline constexpr int kBitRateColumn = 5;
+inline constexpr int kDurationColumn = 6;
+inline constexpr int kKeepNoteColumn = 7;
+std::span<const ColumnSpec> ColumnsOf(Control list);
+int ColumnCountOf(Control list);  // 0 for a control that is not a list
 
 struct PaneSpec {
     int width;

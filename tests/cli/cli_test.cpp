@@ -39,6 +39,9 @@ TEST(Cli, BadUseIsOneLineAndStatusTwo) {
         {"scan", "/m", "--by"},
         {"scan", "/m", "--by", "title,colour"},
         {"scan", "/m", "--kinds", "mp3,none"},
+        {"scan", "/m", "--kinds", "mp3,all"},
+        {"scan", "/m", "--kinds", "flac,mp4"},
+        {"scan", "/m", "--by", "all"},
         {"scan", "/m", "--tag-encoding", "NO-SUCH-CODE-PAGE"},
         {"scan", "/m", "--tag-encoding"},
         {"tags", "--tag-encoding", "NO-SUCH-CODE-PAGE", "a.mp3"},
@@ -134,6 +137,52 @@ TEST(Cli, ScanOfNoKindsSeesNoFile) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"FilesSeenCount\": 0, \"DuplicateCount\": 0"), std::string::npos)
         << run.out;
+}
+
+// One file of each kind; the window's box for the other kinds takes all eight at once.
+TEST(Cli, KindsNameTheWindowsBoxes) {
+    TempDir tree;
+    for (const char* name : {"a.mp3", "a.wma", "a.flac", "a.ape", "a.m4a", "a.ogg", "a.opus",
+                             "a.wv", "a.wav", "a.aiff", "a.txt"}) {
+        tree.Write(name);
+    }
+    const struct {
+        Args kinds;
+        int seen;
+    } cases[] = {
+        {{}, 9},  // as the window starts: MP3 and the other kinds
+        {{"--kinds", "mp3,wma"}, 2},
+        {{"--kinds", "wma"}, 1},
+        {{"--kinds", "other"}, 8},
+        {{"--kinds", "flac"}, 8},
+        {{"--kinds", "wv,mp3"}, 9},
+        {{"--kinds", "all"}, 10},
+        {{"--kinds", "none"}, 0},
+    };
+    for (const auto& c : cases) {
+        Args args{"scan", tree.Path().string(), "--by", "none"};
+        args.insert(args.end(), c.kinds.begin(), c.kinds.end());
+        const CliRun run = RunArgs(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("\"FilesSeenCount\": " + std::to_string(c.seen) + ","),
+                  std::string::npos)
+            << (c.kinds.empty() ? "default" : c.kinds.back()) << ": " << run.out;
+    }
+}
+
+TEST(Cli, FoldJoinsTraditionalAndSimplifiedNames) {
+    TempDir tree;
+    tree.Write("a/晴天 周杰伦.mp3");
+    tree.Write("b/晴天 周杰倫.mp3");
+    for (const auto& [fold, duplicates] : {std::pair{false, 0}, {true, 1}}) {
+        Args args{"scan", tree.Path().string(), "--by", "name"};
+        if (fold) args.push_back("--fold");
+        const CliRun run = RunArgs(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("\"DuplicateCount\": " + std::to_string(duplicates) + "}"),
+                  std::string::npos)
+            << fold << ": " << run.out;
+    }
 }
 
 std::string DataFile(const std::string& name) {

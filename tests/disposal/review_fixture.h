@@ -54,7 +54,8 @@ class ReviewWindow {
         std::vector<std::vector<Text>> rows;
         for (int row = 0; row < form_.RowCount(Control::超级列表框_辅); ++row) {
             rows.push_back({});
-            for (int column = 0; column < kListColumns; ++column) {
+            // Index, title, artist and path; the audio figures after them are not compared here.
+            for (int column = 0; column <= kPathColumn; ++column) {
                 rows.back().push_back(form_.Cell(Control::超级列表框_辅, row, column));
             }
         }

@@ -108,7 +108,7 @@ class MatcherTest : public ::testing::Test {
         Rows rows;
         for (int row = 0; row < form_.RowCount(kMainList); ++row) {
             rows.push_back({});
-            for (int column = 0; column < kListColumns; ++column) {
+            for (int column = 0; column < kMainListColumns; ++column) {
                 rows.back().push_back(form_.Cell(kMainList, row, column));
             }
         }

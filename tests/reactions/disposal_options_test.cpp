@@ -146,5 +146,28 @@ TEST_F(DisposalOptionsTest, TheDeleteQuestionAndThePickerAreTheRightOnes) {
     EXPECT_EQ(form_.FocusRequests(), 1);
 }
 
+// Each box follows its own tick into the state, and leaves delete, move and the target alone.
+TEST_F(DisposalOptionsTest, KeepBestAndDeleteForGoodFollowTheirBoxes) {
+    EXPECT_EQ(form_.Tick(选择框_保留最好), 1);
+    EXPECT_EQ(form_.Tick(选择框_彻底删除), 0);
+    const struct {
+        Control box;
+        int keepBest;
+        int deleteForGood;
+    } clicks[] = {
+        {选择框_保留最好, 0, 0}, {选择框_彻底删除, 0, 1}, {选择框_保留最好, 1, 1},
+        {选择框_彻底删除, 1, 0}, {选择框_彻底删除, 1, 1},
+    };
+    for (const auto& click : clicks) {
+        form_.Click(click.box);
+        EXPECT_EQ(state_.KeepBest, click.keepBest);
+        EXPECT_EQ(state_.DeleteForGood, click.deleteForGood);
+        EXPECT_EQ(state_.KeepBest, form_.Tick(选择框_保留最好));
+        EXPECT_EQ(state_.DeleteForGood, form_.Tick(选择框_彻底删除));
+        EXPECT_EQ(State(), kDelete);
+    }
+    EXPECT_TRUE(form_.Messages().empty());
+}
+
 }  // namespace
 }  // namespace murvane

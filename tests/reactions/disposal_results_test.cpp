@@ -118,7 +118,8 @@ class DisposalResultsTest : public ::testing::Test {
 
 TEST_F(DisposalResultsTest, RowsShowWhatBecameOfTheirFiles) {
     ASSERT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 1, 1}));
-    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_) << "the whole path, before anything";
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_ + "\n保留这一份")
+        << "the whole path, and that this copy stays";
     Process();
 
     EXPECT_TRUE(std::filesystem::exists(second_));
@@ -128,7 +129,7 @@ TEST_F(DisposalResultsTest, RowsShowWhatBecameOfTheirFiles) {
     EXPECT_EQ(window_.Ticks(超级列表框_辅), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(States(),
               (std::vector<RowState>{RowState::Listed, RowState::Failed, RowState::Done}));
-    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_);
+    EXPECT_EQ(form().RowTooltip(超级列表框_辅, 0), first_ + "\n保留这一份");
     EXPECT_EQ(form().RowTooltip(超级列表框_辅, 1), "删除失败：权限不够\n" + second_);
     EXPECT_EQ(form().RowTooltip(超级列表框_辅, 2), "已删除：" + third_);
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/event_bindings.h"
@@ -21,6 +23,30 @@ using enum Control;
 
 constexpr int kTaskPane = 2;
 constexpr int kFilesSeenPane = 6;
+
+std::string Synchsafe(std::size_t value) {
+    std::string bytes;
+    for (int shift = 21; shift >= 0; shift -= 7) {
+        bytes.push_back(static_cast<char>((value >> shift) & 0x7F));
+    }
+    return bytes;
+}
+
+// An MP3 whose ID3v2.4 tag holds the title and the artist in UTF-8, before one frame header.
+std::string TaggedMp3(const std::string& title, const std::string& artist) {
+    auto frame = [](const std::string& id, const std::string& text) {
+        const std::string data = "\x03" + text;
+        return id + Synchsafe(data.size()) + std::string(2, '\0') + data;
+    };
+    const std::string frames = frame("TIT2", title) + frame("TPE1", artist);
+    return "ID3" + std::string("\x04\x00\x00", 3) + Synchsafe(frames.size()) + frames +
+           "\xFF\xFB\x90\x64" + std::string(400, 'U');
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class ScanControlTest : public ::testing::Test {
   protected:
@@ -200,6 +226,54 @@ TEST_F(ScanControlTest, WithNoFileKindTheFilesSeenPaneKeepsTheLastCount) {
     EXPECT_EQ(form_.Pane(kFilesSeenPane), "1");
     EXPECT_EQ(state_.match.FilesSeenCount, 0);
     EXPECT_GT(form_.PendingEventsCalls(), 0) << "the tree is still walked";
+}
+
+// 周杰倫 is 周杰伦 written in Traditional characters: one artist only once spellings are folded.
+TEST_F(ScanControlTest, TheFoldingBoxJoinsTraditionalAndSimplifiedSpellings) {
+    TempDir tree;
+    const Text simplified = tree.Write("a/晴天.mp3", TaggedMp3("晴天", "周杰伦"));
+    const Text traditional = tree.Write("b/晴天.mp3", TaggedMp3("晴天", "周杰倫"));
+    TickOnly({选择框_歌曲名, 选择框_艺术家});
+    EXPECT_EQ(form_.Tick(选择框_繁简通配), 0) << "unticked at start";
+    for (const int fold : {0, 1, 0}) {
+        SCOPED_TRACE(fold);
+        if (form_.Tick(选择框_繁简通配) != fold) form_.Click(选择框_繁简通配);
+        StartScanOf(tree.Path().string());
+        EXPECT_EQ(state_.matchOptions.foldSpellings, fold);
+        EXPECT_EQ(state_.match.FilesSeenCount, 2);
+        EXPECT_EQ(state_.match.DuplicateCount, fold);
+        EXPECT_EQ(form_.RowCount(超级列表框_主), fold);
+        if (fold == 1) {
+            EXPECT_EQ(Founders(), std::set<Text>{simplified});
+            EXPECT_EQ(state_.match.groupTable.At(2).paths.back(), traditional);
+        }
+    }
+}
+
+// The other kinds come with one box, ticked at start; MP3 and WMA keep their own.
+TEST_F(ScanControlTest, TheOtherKindsBoxTakesFlacAndTheRest) {
+    TempDir tree;
+    const std::string flac = FileBytes(MURVANE_TEST_DATA "/formats/tagged.flac");
+    ASSERT_FALSE(flac.empty());
+    tree.Write("a/song.flac", flac);
+    tree.Write("b/song.FLAC", flac);
+    tree.Write("c/song.mp3", TaggedMp3("晴天", "周杰伦"));
+    TickOnly({选择框_大小});
+    const struct {
+        int mp3;
+        int other;
+        int seen;
+        int duplicates;
+    } cases[] = {{1, 1, 3, 1}, {0, 1, 2, 1}, {1, 0, 1, 0}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "MP3 " << c.mp3 << ", other " << c.other);
+        form_.SetTick(选择框_MP3, c.mp3);
+        form_.SetTick(选择框_其他格式, c.other);
+        StartScanOf(tree.Path().string());
+        EXPECT_EQ(state_.matchOptions.wantOtherKinds, c.other);
+        EXPECT_EQ(state_.match.FilesSeenCount, c.seen);
+        EXPECT_EQ(state_.match.DuplicateCount, c.duplicates);
+    }
 }
 
 TEST_F(ScanControlTest, ClosingTheWindowStopsTheScan) {

@@ -27,6 +27,8 @@ TEST_F(WindowReactionsTest, CreationSetsTheFlagsTheLookAndTheTooltipsInOrder) {
     EXPECT_EQ(state_.DeleteMode, 1);
     EXPECT_EQ(state_.MoveMode, 0);
     EXPECT_EQ(state_.DisposalStopFlag, 1);
+    EXPECT_EQ(state_.KeepBest, 1);
+    EXPECT_EQ(state_.DeleteForGood, 0);
     EXPECT_EQ(form_.OuterSize(), std::make_pair(985, 600));
     EXPECT_EQ(form_.ColourScheme(), 2);
 
@@ -40,6 +42,14 @@ TEST_F(WindowReactionsTest, CreationSetsTheFlagsTheLookAndTheTooltipsInOrder) {
         {选择框_MP3, "选中将搜索MP3音乐文件"},
         {选择框_WMA, "选中将搜索WMA音乐文件"},
         {选择框3, "单击左边列表框中项目时，自行选择右边列表框中的重复项"},
+        {选择框_其他格式, "选中将搜索FLAC、APE、M4A、Ogg、Opus、WavPack、WAV、AIFF音乐文件"},
+        {选择框_繁简通配,
+         "选中后匹配时不分繁体与简体、全角与半角、大小写、多余空格，"
+         "并忽略标题末尾的“[320K]”“(Remastered)”之类标记"},
+        {选择框_保留最好,
+         "选中将保留音质最好的一份：无损优先，其次码率、时长、文件大小；不勾选则保留最先找到的一"
+         "份"},
+        {选择框_彻底删除, "勾选后删除的文件不进回收站，不能恢复"},
     };
     EXPECT_EQ(form_.AddedTooltips(), expected);
 }
@@ -47,8 +57,9 @@ TEST_F(WindowReactionsTest, CreationSetsTheFlagsTheLookAndTheTooltipsInOrder) {
 TEST_F(WindowReactionsTest, InitialTicksAndTexts) {
     for (const ControlSpec& entry : ControlTable()) {
         if (entry.kind != ControlKind::CheckBox) continue;
-        const bool ticked = entry.id == 选择框_MP3 || entry.id == 选择框_歌曲名 ||
-                            entry.id == 选择框_自动删除 || entry.id == 选择框3;
+        const bool ticked = entry.id == 选择框_MP3 || entry.id == 选择框_其他格式 ||
+                            entry.id == 选择框_歌曲名 || entry.id == 选择框_自动删除 ||
+                            entry.id == 选择框3 || entry.id == 选择框_保留最好;
         EXPECT_EQ(form_.Tick(entry.id), ticked ? 1 : 0) << entry.name;
     }
     EXPECT_EQ(form_.GetText(编辑框1), "");

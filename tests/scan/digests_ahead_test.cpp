@@ -67,8 +67,7 @@ class Md5Scan : public ReadAheadWalkHost {
 
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
-    bool WantMp3() const override { return true; }
-    bool WantWma() const override { return false; }
+    bool WantsKind(MusicKind kind) const override { return kind == MusicKind::Mp3; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
         if (beforeFirst_) {

@@ -33,9 +33,10 @@ class RecordingHost : public WalkHost {
         if (onEvents) onEvents(events);
     }
     bool StopRequested() const override { return stop; }
-    bool WantMp3() const override { return mp3; }
-    bool WantWma() const override { return wma; }
-    bool WantKind(MusicKind kind) const override { return kinds.contains(kind); }
+    bool WantsKind(MusicKind kind) const override {
+        EXPECT_NE(kind, MusicKind::None);
+        return kinds.contains(kind);
+    }
     bool ReadsAtTurn() const override { return readsAtTurn; }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
@@ -55,9 +56,7 @@ class RecordingHost : public WalkHost {
     }
     bool WantsFilesAhead() const override { return handed.size() >= wantsFilesAheadFrom; }
 
-    bool mp3 = true;
-    bool wma = false;
-    std::set<MusicKind> kinds;  // beyond MP3 and WMA
+    std::set<MusicKind> kinds{MusicKind::Mp3};
     bool stop = false;
     bool readsAtTurn = false;
     std::size_t wantsFilesAheadFrom = 0;  // how many files go before announcements are wanted
@@ -82,51 +81,32 @@ std::vector<Text> Walk(const TempDir& tree, RecordingHost& host) {
 
 using Paths = std::vector<Text>;
 
-TEST(DirectoryWalker, HandsOverNamesByTheirLastThreeBytes) {
+// MP3 and WMA by their last three bytes, dot or not; the other kinds by their extension.
+TEST(DirectoryWalker, HandsOverTheKindsTheHostWants) {
     TempDir tree;
-    for (const char* name : {"song.mp3", "SONG.Mp3", "songmp3", "mp3", "song.wma", "song.mp3.bak",
-                             "mp", "a.mp", "x.WmA"}) {
-        tree.Write(name);
-    }
-    const struct {
-        bool mp3;
-        bool wma;
-        Paths expected;
-    } cases[] = {
-        {true, false, {"SONG.Mp3", "mp3", "song.mp3", "songmp3"}},
-        {false, true, {"song.wma", "x.WmA"}},
-        {true, true, {"SONG.Mp3", "mp3", "song.mp3", "song.wma", "songmp3", "x.WmA"}},
-        {false, false, {}},
-    };
-    for (const auto& c : cases) {
-        RecordingHost host(tree.Dir());
-        host.mp3 = c.mp3;
-        host.wma = c.wma;
-        EXPECT_EQ(Walk(tree, host), c.expected) << c.mp3 << c.wma;
-        EXPECT_EQ(host.events, 9 + 2) << "one event batch per entry, \".\" and \"..\" included";
-    }
-}
-
-// The kinds beyond MP3 and WMA go by their extensions, each only when the host wants it; MP3
-// and WMA still answer to their own ticks alone.
-TEST(DirectoryWalker, HandsOverTheOtherKindsTheHostWants) {
-    TempDir tree;
-    for (const char* name :
-         {"a.flac", "b.FLAC", "c.ape", "d.wv", "e.m4a", "f.mp3", "g.wma", "h.flac.txt", "flac"}) {
-        tree.Write(name);
-    }
+    const char* const names[] = {"song.mp3",     "SONG.Mp3", "songmp3", "mp3",   "song.wma",
+                                 "song.mp3.bak", "mp",       "a.mp",    "x.WmA", "a.flac",
+                                 "B.FLAC",       "flac",     "c.wv",    "d.aif", "e.flac.bak"};
+    for (const char* name : names) tree.Write(name);
+    using enum MusicKind;
     const struct {
         std::set<MusicKind> kinds;
         Paths expected;
     } cases[] = {
-        {{MusicKind::Flac}, {"a.flac", "b.FLAC", "f.mp3"}},
-        {{MusicKind::Ape, MusicKind::WavPack, MusicKind::M4a}, {"c.ape", "d.wv", "e.m4a", "f.mp3"}},
-        {{MusicKind::Wma}, {"f.mp3"}},
+        {{Mp3}, {"SONG.Mp3", "mp3", "song.mp3", "songmp3"}},
+        {{Wma}, {"song.wma", "x.WmA"}},
+        {{Mp3, Wma}, {"SONG.Mp3", "mp3", "song.mp3", "song.wma", "songmp3", "x.WmA"}},
+        {{Flac}, {"B.FLAC", "a.flac"}},
+        {{Flac, WavPack, Aiff}, {"B.FLAC", "a.flac", "c.wv", "d.aif"}},
+        {{Opus, Wav}, {}},
+        {{}, {}},
     };
     for (const auto& c : cases) {
         RecordingHost host(tree.Dir());
         host.kinds = c.kinds;
-        EXPECT_EQ(Walk(tree, host), c.expected) << c.expected.size();
+        EXPECT_EQ(Walk(tree, host), c.expected) << c.kinds.size();
+        EXPECT_EQ(host.events, std::ssize(names) + 2)
+            << "one event batch per entry, \".\" and \"..\" included";
     }
 }
 
@@ -165,8 +145,7 @@ TEST(DirectoryWalker, NeverEntersAPseudoFileSystem) {
     if (sys) fs::create_symlink("/sys", tree.Path("devices"));
 
     RecordingHost host(tree.Dir());
-    host.mp3 = true;
-    host.wma = true;
+    host.kinds = {MusicKind::Mp3, MusicKind::Wma};
     EXPECT_EQ(Walk(tree, host), Paths{"song.mp3"});
     EXPECT_EQ(host.events, 4 + (sys ? 1 : 0)) << "only the tree's own entries are listed";
 }
@@ -196,7 +175,7 @@ TEST(DirectoryWalker, AnnouncesEveryFileBeforeHandingItOverAndInTheSameOrder) {
     tree.Write("z.mp3");
 
     RecordingHost host(tree.Dir());
-    host.wma = true;
+    host.kinds.insert(MusicKind::Wma);
     EXPECT_EQ(Walk(tree, host), (Paths{"a.mp3", "c.wma", "z.mp3", "sub/e.mp3", "sub/f.mp3"}));
     EXPECT_EQ(host.announcedAt, (std::vector<long>{0, 2, 3, 4, 5}));
 }

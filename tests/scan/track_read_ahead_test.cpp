@@ -260,8 +260,9 @@ class ReadingHost : public ReadAheadWalkHost {
           readAhead_(tables, kHomeCodePage, OnAtOnce(4, 16), IsMusic) {}
     void ProcessPendingEvents() override {}
     bool StopRequested() const override { return false; }
-    bool WantMp3() const override { return true; }
-    bool WantWma() const override { return true; }
+    bool WantsKind(MusicKind kind) const override {
+        return kind == MusicKind::Mp3 || kind == MusicKind::Wma;
+    }
     void MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                    OpenedFile opened) override {
         records.emplace_back(path, Take(path, stamp, std::move(opened)).info);

@@ -159,12 +159,12 @@ TEST_P(FormContract, CellsKeepTheirBytes) {
         // Every cell gets a text of its own, so that cells sharing storage would show.
         auto textOf = [](int row, int column) { return kTexts[row] + std::to_string(column); };
         for (int row = 0; row < form().RowCount(list); ++row) {
-            for (int column = 0; column < kListColumns; ++column) {
+            for (int column = 0; column < ColumnCountOf(list); ++column) {
                 form().SetCell(list, row, column, textOf(row, column));
             }
         }
         for (int row = 0; row < form().RowCount(list); ++row) {
-            for (int column = 0; column < kListColumns; ++column) {
+            for (int column = 0; column < ColumnCountOf(list); ++column) {
                 EXPECT_EQ(form().Cell(list, row, column), textOf(row, column));
             }
         }
@@ -298,7 +298,7 @@ TEST_P(FormContract, RowsAndColumnsThatDoNotExistReadEmptyAndIgnoreWrites) {
             EXPECT_EQ(form().Cell(list, row, 0), "");
             EXPECT_EQ(form().RowTick(list, row), 0);
         }
-        for (int column : {-1, kListColumns, INT_MAX}) {
+        for (int column : {-1, ColumnCountOf(list), INT_MAX}) {
             SCOPED_TRACE(column);
             form().SetCell(list, 0, column, "lost");
             EXPECT_EQ(form().Cell(list, 0, column), "");
@@ -309,6 +309,24 @@ TEST_P(FormContract, RowsAndColumnsThatDoNotExistReadEmptyAndIgnoreWrites) {
             EXPECT_EQ(form().RowTick(list, row), 0);
         }
     }
+}
+
+// The detail list's audio columns follow the path, which stays column 3; the main list has
+// none of them.
+TEST_P(FormContract, OnlyTheDetailListHasTheAudioColumns) {
+    const int detail = form().AppendRow(超级列表框_辅);
+    const int main = form().AppendRow(超级列表框_主);
+    for (int column : {kFormatColumn, kBitRateColumn, kDurationColumn, kKeepNoteColumn}) {
+        SCOPED_TRACE(column);
+        form().SetCell(超级列表框_辅, detail, column, "FLAC 16/44.1" + std::to_string(column));
+        form().SetCell(超级列表框_主, main, column, "lost");
+        EXPECT_EQ(form().Cell(超级列表框_主, main, column), "");
+    }
+    form().SetCell(超级列表框_辅, detail, kPathColumn, "/music/a.flac");
+    EXPECT_EQ(form().Cell(超级列表框_辅, detail, kPathColumn), "/music/a.flac");
+    EXPECT_EQ(form().Cell(超级列表框_辅, detail, kKeepNoteColumn), "FLAC 16/44.17");
+    EXPECT_EQ(form().Cell(超级列表框_辅, detail, kFormatColumn), "FLAC 16/44.14");
+    EXPECT_TRUE(Events().empty());
 }
 
 // A list operation given another control touches neither list, and AppendRow makes no row.

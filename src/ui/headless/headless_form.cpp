@@ -78,19 +78,19 @@ int HeadlessForm::RowCount(Control list) const {
 int HeadlessForm::AppendRow(Control list) {
     ListData* data = List(list);
     if (data == nullptr) return -1;
-    data->rows.emplace_back();
+    data->rows.emplace_back().cells.resize(static_cast<std::size_t>(ColumnCountOf(list)));
     return RowCount(list) - 1;
 }
 
 Text HeadlessForm::Cell(Control list, int row, int column) const {
     const Row* found = RowAt(list, row);
-    if (found == nullptr || column < 0 || column >= kListColumns) return {};
+    if (found == nullptr || column < 0 || column >= ColumnCountOf(list)) return {};
     return found->cells[static_cast<std::size_t>(column)];
 }
 
 void HeadlessForm::SetCell(Control list, int row, int column, const Text& text) {
     Row* found = RowAt(list, row);
-    if (found == nullptr || column < 0 || column >= kListColumns) return;
+    if (found == nullptr || column < 0 || column >= ColumnCountOf(list)) return;
     found->cells[static_cast<std::size_t>(column)] = text;
 }
 

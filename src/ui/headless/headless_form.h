@@ -91,7 +91,7 @@ class HeadlessForm : public Form {
 
   private:
     struct Row {
-        std::array<Text, kListColumns> cells;
+        std::vector<Text> cells;  // as many as the list has columns
         int ticked = 0;
         RowState state = RowState::Listed;
         Text tooltip;

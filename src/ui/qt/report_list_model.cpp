@@ -8,16 +8,8 @@
 #include "ui/qt/qt_text.h"
 
 namespace murvane {
-namespace {
 
-bool ValidColumn(int column) {
-    return column >= 0 && column < kListColumns;
-}
-
-}  // namespace
-
-ReportListModel::ReportListModel(const std::array<ColumnSpec, kListColumns>& columns,
-                                 QObject* parent)
+ReportListModel::ReportListModel(std::span<const ColumnSpec> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns) {}
 
 void ReportListModel::Clear() {
@@ -30,7 +22,7 @@ void ReportListModel::Clear() {
 int ReportListModel::AppendRow() {
     const int row = Rows();
     beginInsertRows({}, row, row);
-    rows_.emplace_back();
+    rows_.emplace_back().cells.resize(columns_.size());
     endInsertRows();
     return row;
 }
@@ -79,7 +71,7 @@ void ReportListModel::SetTooltip(int row, const Text& text) {
 }
 
 void ReportListModel::RowChanged(int row, const QList<int>& roles) {
-    emit dataChanged(index(row, 0), index(row, kListColumns - 1), roles);
+    emit dataChanged(index(row, 0), index(row, Columns() - 1), roles);
 }
 
 int ReportListModel::rowCount(const QModelIndex& parent) const {
@@ -87,7 +79,7 @@ int ReportListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ReportListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kListColumns;
+    return parent.isValid() ? 0 : Columns();
 }
 
 // A row the disposal dealt with is greyed. One it failed on must stand out among rows that are all

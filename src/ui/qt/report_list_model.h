@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <array>
+#include <span>
 #include <vector>
 
 #include "platform/legacy_text.h"
@@ -16,7 +16,7 @@ namespace murvane {
 
 class ReportListModel : public QAbstractTableModel {
   public:
-    ReportListModel(const std::array<ColumnSpec, kListColumns>& columns, QObject* parent);
+    ReportListModel(std::span<const ColumnSpec> columns, QObject* parent);
 
     void Clear();
     int Rows() const { return static_cast<int>(rows_.size()); }
@@ -42,7 +42,7 @@ class ReportListModel : public QAbstractTableModel {
 
   private:
     struct Row {
-        std::array<Text, kListColumns> cells;
+        std::vector<Text> cells;  // one per column
         bool ticked = false;
         RowState state = RowState::Listed;
         Text tooltip;
@@ -52,8 +52,10 @@ class ReportListModel : public QAbstractTableModel {
     static constexpr QColor kFailedBackground{255, 236, 179};
 
     bool Exists(int row) const { return row >= 0 && row < Rows(); }
+    bool ValidColumn(int column) const { return column >= 0 && column < Columns(); }
+    int Columns() const { return static_cast<int>(columns_.size()); }
     void RowChanged(int row, const QList<int>& roles);
-    const std::array<ColumnSpec, kListColumns>& columns_;
+    std::span<const ColumnSpec> columns_;
     std::vector<Row> rows_;
     LegacyTextConverter* legacyText_ = nullptr;
 };

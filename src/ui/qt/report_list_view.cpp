@@ -24,9 +24,10 @@ ReportListView::ReportListView(Control list, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     SetUpHeader(ColumnsOf(list));
+    if (list == Control::超级列表框_辅) ShowPathLast();
 }
 
-void ReportListView::SetUpHeader(const std::array<ColumnSpec, kListColumns>& columns) {
+void ReportListView::SetUpHeader(std::span<const ColumnSpec> columns) {
     QHeaderView* header = horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
@@ -34,12 +35,21 @@ void ReportListView::SetUpHeader(const std::array<ColumnSpec, kListColumns>& col
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    for (int column = 0; column < kListColumns; ++column) {
-        header->resizeSection(column, columns[static_cast<std::size_t>(column)].width);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        header->resizeSection(static_cast<int>(column), columns[column].width);
     }
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         if (onHeaderClicked) onHeaderClicked(column);
     });
+}
+
+// The path is wide (800 pixels) and the columns after it are short figures: they are drawn before
+// it so that they stay in sight. Only the drawing order changes; cells keep their indices.
+void ReportListView::ShowPathLast() {
+    QHeaderView* header = horizontalHeader();
+    for (int column = kPathColumn + 1; column < model_->columnCount(); ++column) {
+        header->moveSection(header->visualIndex(column), header->visualIndex(kPathColumn));
+    }
 }
 
 int ReportListView::FirstSelectedRow() const {

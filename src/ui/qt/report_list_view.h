@@ -29,7 +29,8 @@ class ReportListView : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void SetUpHeader(const std::array<ColumnSpec, kListColumns>& columns);
+    void SetUpHeader(std::span<const ColumnSpec> columns);
+    void ShowPathLast();
 
     ReportListModel* model_;
     // The second click of a double click is a double click, not another click.

@@ -170,7 +170,8 @@ void QtDisposalTest::theDetailListShowsWhatBecameOfEachCopy() {
     const QString pathOf[] = {QString::fromStdString(dir + "a/song.mp3"),
                               QString::fromStdString(dir + "b/song.mp3"),
                               QString::fromStdString(dir + "c/song copy.mp3")};
-    const QString tooltips[] = {pathOf[0], QString("已放入回收站：") + pathOf[1],
+    const QString tooltips[] = {pathOf[0] + QString("\n保留这一份"),
+                                QString("已放入回收站：") + pathOf[1],
                                 QString("删除失败：文件已改变\n") + pathOf[2]};
     const QColor grey(128, 128, 128);
     for (int row = 0; row < 3; ++row) {

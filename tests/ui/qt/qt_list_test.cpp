@@ -57,7 +57,7 @@ void QtListTest::listSettings() {
     form_->AppendRow(list);
     const QAbstractItemModel& model = *view->model();
     QVERIFY(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsUserCheckable));
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < model.columnCount(); ++column) {
         const Qt::ItemFlags flags = model.flags(model.index(0, column));
         QVERIFY(!flags.testFlag(Qt::ItemIsEditable));
         QVERIFY(flags.testFlag(Qt::ItemIsSelectable));
@@ -70,17 +70,26 @@ void QtListTest::listColumns_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("header");
     QTest::addColumn<int>("width");
-    auto row = [](const char* tag, const char* list, int column, const char* header, int width) {
-        QTest::newRow(tag) << Q(list) << column << Q(header) << width;
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shownAt");  // the place it is drawn in, from the left
+    auto row = [](const char* tag, const char* list, int column, const char* header, int width,
+                  int shownAt) {
+        const int count = QByteArray(list) == "超级列表框_主" ? 4 : 8;
+        QTest::newRow(tag) << Q(list) << column << Q(header) << width << count << shownAt;
     };
-    row("main 0", "超级列表框_主", 0, "全选/序号", 70);
-    row("main 1", "超级列表框_主", 1, "           歌  曲  名", 200);
-    row("main 2", "超级列表框_主", 2, "  艺  术  家", 100);
-    row("main 3", "超级列表框_主", 3, "  重复数", 70);
-    row("detail 0", "超级列表框_辅", 0, "全选/序号", 70);
-    row("detail 1", "超级列表框_辅", 1, " 歌  曲  名", 150);
-    row("detail 2", "超级列表框_辅", 2, " 艺术家", 100);
-    row("detail 3", "超级列表框_辅", 3, "路径", 800);
+    row("main 0", "超级列表框_主", 0, "全选/序号", 70, 0);
+    row("main 1", "超级列表框_主", 1, "           歌  曲  名", 200, 1);
+    row("main 2", "超级列表框_主", 2, "  艺  术  家", 100, 2);
+    row("main 3", "超级列表框_主", 3, "  重复数", 70, 3);
+    row("detail 0", "超级列表框_辅", 0, "全选/序号", 70, 0);
+    row("detail 1", "超级列表框_辅", 1, " 歌  曲  名", 150, 1);
+    row("detail 2", "超级列表框_辅", 2, " 艺术家", 100, 2);
+    // The path keeps its index and is drawn last, after the short audio columns.
+    row("detail 3", "超级列表框_辅", 3, "路径", 800, 7);
+    row("detail 4", "超级列表框_辅", 4, "格式", 80, 3);
+    row("detail 5", "超级列表框_辅", 5, "码率", 60, 4);
+    row("detail 6", "超级列表框_辅", 6, "时长", 50, 5);
+    row("detail 7", "超级列表框_辅", 7, "说明", 60, 6);
 }
 
 void QtListTest::listColumns() {
@@ -88,8 +97,11 @@ void QtListTest::listColumns() {
     QFETCH(int, column);
     QFETCH(QString, header);
     QFETCH(int, width);
+    QFETCH(int, count);
+    QFETCH(int, shownAt);
     QTableView* view = ListView(form_->Window(), list.toUtf8().constData());
-    QCOMPARE(view->model()->columnCount(), 4);
+    QCOMPARE(view->model()->columnCount(), count);
+    QCOMPARE(view->horizontalHeader()->visualIndex(column), shownAt);
     QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(), header);
     QCOMPARE(view->horizontalHeader()->sectionSize(column), width);
     const auto alignment = view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);

@@ -64,13 +64,17 @@ void QtWindowTest::controlTable_data() {
     row("选择框_MD5", "QCheckBox", "分组框1", {266, 11, 41, 14}, "MD5", 0);
     row("选择框_MP3", "QCheckBox", "主窗口", {361, 22, 48, 16}, "MP3", 1);
     row("选择框_WMA", "QCheckBox", "主窗口", {361, 34, 48, 16}, "WMA", 0);
-    row("选择框3", "QCheckBox", "主窗口", {475, 32, 69, 16}, "自动选取", 1);
+    row("选择框_其他格式", "QCheckBox", "主窗口", {409, 34, 64, 16}, "其他格式", 1);
+    row("选择框_繁简通配", "QCheckBox", "主窗口", {409, 21, 110, 14}, "繁简及写法通配", 0);
+    row("选择框3", "QCheckBox", "主窗口", {479, 34, 69, 16}, "自动选取", 1);
     row("分组框2", "QGroupBox", "主窗口", {602, -5, 375, 55}, "", -1);
     row("选择框_自动删除", "QCheckBox", "分组框2", {3, 11, 94, 14}, "删除重复文件", 1);
     row("选择框_自动移动", "QCheckBox", "分组框2", {112, 11, 46, 14}, "移到", 0);
     row("编辑框2", "QLineEdit", "分组框2", {159, 11, 207, 14}, " 双击修改目录", -1);
     row("按钮_处理一项", "QPushButton", "分组框2", {5, 30, 49, 22}, "处理", -1);
     row("按钮_处理全部", "QPushButton", "分组框2", {278, 30, 90, 22}, "自动处理全部", -1);
+    row("选择框_保留最好", "QCheckBox", "分组框2", {64, 34, 106, 14}, "保留音质最好的", 1);
+    row("选择框_彻底删除", "QCheckBox", "分组框2", {180, 34, 70, 14}, "彻底删除", 0);
     row("超级列表框_主", "QTableView", "主窗口", {0, 49, 464, 503}, "", -1);
     row("超级列表框_辅", "QTableView", "主窗口", {464, 49, 512, 503}, "", -1);
     row("状态条1", "QFrame", "主窗口", {0, 552, 979, 20}, "", -1);
@@ -106,8 +110,12 @@ void QtWindowTest::colours_data() {
     QTest::newRow("选择框_MD5") << kBlack << kWindowColour;
     QTest::newRow("选择框_MP3") << kRed << kWindowColour;
     QTest::newRow("选择框_WMA") << kBlue << kWindowColour;
+    QTest::newRow("选择框_其他格式") << kBlack << kWindowColour;
+    QTest::newRow("选择框_繁简通配") << kBlack << kWindowColour;
     QTest::newRow("选择框3") << kBlack << kWindowColour;
     QTest::newRow("分组框2") << kBlack << kWindowColour;
+    QTest::newRow("选择框_保留最好") << kBlack << kWindowColour;
+    QTest::newRow("选择框_彻底删除") << kRed << kWindowColour;
     QTest::newRow("选择框_自动删除") << kRed << kWindowColour;
     QTest::newRow("选择框_自动移动") << kBlack << kWindowColour;
     QTest::newRow("编辑框2") << kRed << kWhite;
@@ -165,6 +173,32 @@ void QtWindowTest::backgroundsAsDrawn() {
     QCOMPARE(PixelAt(*detail->viewport(), detail->viewport()->rect().center()), kDetailBackground);
     QWidget* mp3 = FindControl(window, "选择框_MP3");
     QCOMPARE(PixelAt(*mp3, {mp3->width() - 1, mp3->height() / 2}), kWindowColour);
+}
+
+// A check box narrower than its box and caption cuts the caption off; one that reaches into the
+// check box beside it on the same row hides that one's box. Rows are check boxes whose tops lie
+// less than half a box apart; the stacked rows overlap by a few pixels, as MP3 and WMA always did.
+void QtWindowTest::checkBoxesShowTheirWholeCaptionsSideBySide() {
+    std::vector<QWidget*> boxes;
+    for (const murvane::ControlSpec& entry : murvane::ControlTable()) {
+        if (entry.kind != murvane::ControlKind::CheckBox) continue;
+        auto* box = qobject_cast<QCheckBox*>(FindControl(form_->Window(), entry.name));
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect caption =
+            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        const int captionEnd = caption.left() + box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(captionEnd <= box->width(), entry.name);
+        boxes.push_back(box);
+    }
+    for (QWidget* a : boxes) {
+        for (QWidget* b : boxes) {
+            if (a == b || a->parentWidget() != b->parentWidget()) continue;
+            if (std::abs(a->y() - b->y()) >= a->height() / 2) continue;
+            const QString pair = a->objectName() + Q(" / ") + b->objectName();
+            QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(pair));
+        }
+    }
 }
 
 void QtWindowTest::fonts() {
@@ -264,6 +298,15 @@ void QtWindowTest::tooltipsInTheOrderAdded() {
         {Control::选择框_MP3, "选中将搜索MP3音乐文件"},
         {Control::选择框_WMA, "选中将搜索WMA音乐文件"},
         {Control::选择框3, "单击左边列表框中项目时，自行选择右边列表框中的重复项"},
+        {Control::选择框_其他格式,
+         "选中将搜索FLAC、APE、M4A、Ogg、Opus、WavPack、WAV、AIFF音乐文件"},
+        {Control::选择框_繁简通配,
+         "选中后匹配时不分繁体与简体、全角与半角、大小写、多余空格，"
+         "并忽略标题末尾的“[320K]”“(Remastered)”之类标记"},
+        {Control::选择框_保留最好,
+         "选中将保留音质最好的一份：无损优先，其次码率、时长、文件大小；不勾选则保留最先找到的一"
+         "份"},
+        {Control::选择框_彻底删除, "勾选后删除的文件不进回收站，不能恢复"},
     };
     QVERIFY(form_->Tooltips().Added() == expected);
 }

@@ -15,6 +15,7 @@ class QtWindowTest : public FormFixture {
     void framesInTheSchemeColour_data();
     void framesInTheSchemeColour();
     void backgroundsAsDrawn();
+    void checkBoxesShowTheirWholeCaptionsSideBySide();
     void fonts();
     void windowIsFixedWithoutMaximise();
     void focusMainWindowTakesTheFocusFromAControl();
