@@ -9,7 +9,8 @@ namespace {
 // The one-line form, repeated after every usage error so that a script's log says what fits.
 constexpr const char* kUsageLine =
     "murvane-cli tags [--picture] [--tag-encoding NAME] FILE... | "
-    "murvane-cli scan DIR [--by LIST] [--kinds LIST] [--fold] [--tag-encoding NAME] | "
+    "murvane-cli scan DIR [--by LIST] [--kinds LIST] [--fold] [--tag-encoding NAME] "
+    "[--properties] [--keep best|first] [--dispose trash|delete|move=DIR [--yes]] | "
     "murvane-cli journal [--last-run] | murvane-cli undo --last-run";
 
 constexpr const char* kHelp =
@@ -32,6 +33,16 @@ constexpr const char* kHelp =
     "      --fold                compare titles, artists and names with Traditional and\n"
     "                            Simplified, full-width and ASCII, letter case, extra\n"
     "                            blanks and marks such as [320K] at a title's end folded\n"
+    "      --properties          add \"copies\": every file of a key that two files or\n"
+    "                            more share, with its format, bitrate and duration, and\n"
+    "                            whether it is the copy that stays\n"
+    "      --keep best|first     which copy of a key stays: the best by its sound, or the\n"
+    "                            first met (default: best); implies --properties\n"
+    "      --dispose WAY         the copies that 自动处理全部 would take, every row ticked:\n"
+    "                            trash, delete (for good) or move=DIR (an absolute path\n"
+    "                            of an existing directory); without --yes only \"plan\"\n"
+    "                            says which files would go, and nothing changes\n"
+    "      --yes                 dispose of them; \"disposals\" says what became of each\n"
     "  journal [--last-run]      print the records of the disposal journal, one JSON object\n"
     "                            a line: every file trashed, deleted, moved or restored;\n"
     "                            --last-run: only the last run of disposals and its undos\n"
@@ -45,8 +56,8 @@ constexpr const char* kHelp =
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n"
     "\n"
-    "Exit status: 0 done, 1 the scan refused the directory or undo could not restore\n"
-    "everything (the reasons on stderr), 2 bad use.\n"
+    "Exit status: 0 done, 1 the scan refused the directory, a file could not be disposed\n"
+    "of, or undo could not restore everything (the reasons on stderr), 2 bad use.\n"
     "See murvane-cli(1).\n";
 
 }  // namespace

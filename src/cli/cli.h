@@ -1,6 +1,7 @@
 // murvane-cli: the core driven from a terminal through the headless form.
 //   murvane-cli tags [--picture] [--tag-encoding NAME] FILE...
-//   murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME]
+//   murvane-cli scan DIR [--by LIST] [--kinds LIST] [--tag-encoding NAME] [--properties]
+//                    [--keep best|first] [--dispose trash|delete|move=DIR [--yes]]
 //   murvane-cli journal [--last-run]
 //   murvane-cli undo --last-run
 #pragma once

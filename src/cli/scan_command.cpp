@@ -2,11 +2,12 @@
 #include <optional>
 #include <string>
 
-#include "app/event_bindings.h"
 #include "cli/cli.h"
+#include "cli/copy_list.h"
 #include "cli/json_writer.h"
-#include "state/app_state.h"
-#include "ui/headless/headless_form.h"
+#include "cli/scan_disposal.h"
+#include "cli/scan_session.h"
+#include "match/kept_copies.h"
 
 namespace murvane {
 namespace {
@@ -30,6 +31,9 @@ struct ScanRequest {
     Text directory;
     std::vector<Control> ticked;
     Text tagCodePage;
+    KeepRule keep = KeepRule::Best;
+    bool listCopies = false;  // --properties, --keep or --dispose
+    std::optional<DisposalOrder> disposal;
 };
 
 bool TickedAtStart(Control box) {
@@ -90,24 +94,6 @@ void WriteGroups(JsonWriter& json, const GroupTable& groups) {
     json.Raw("],\n");
 }
 
-// The program behind one scan of the command line.
-struct ScanSession {
-    AppState state;
-    HeadlessForm form;
-    EventBindings bindings{state, form};
-};
-
-// The process ends once the results are written, and the system takes its memory back at once:
-// handing a large scan's records back to the allocator one by one would cost a quarter of a
-// warm scan. So the last session is kept (reachable, not leaked) and freed only when another
-// one starts in the same process.
-ScanSession& FreshSession() {
-    static ScanSession* last = nullptr;
-    delete last;
-    last = new ScanSession;
-    return *last;
-}
-
 // A message of the window on one line of stderr: its lines joined as "words：path".
 Text OneLine(const Text& message) {
     Text line;
@@ -128,6 +114,7 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     AppState& state = session.state;
     HeadlessForm& form = session.form;
     state.TagCodePage = request.tagCodePage;
+    state.KeepBest = request.keep == KeepRule::Best ? 1 : 0;
     form.RaiseCreated();
     for (const ControlSpec& entry : ControlTable()) {
         if (entry.parent == 分组框1) form.SetTick(entry.id, 0);
@@ -138,12 +125,28 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     form.Click(按钮2);
 
     for (const ShownMessage& message : form.Messages()) err << OneLine(message.text) << '\n';
+    const bool scanned = form.Messages().empty();
     JsonWriter json(out);
     WriteRows(json, form);
     WriteGroups(json, state.match.groupTable);
+    if (request.listCopies) {
+        ChooseKeptCopies(state.match, request.keep);
+        WriteCopies(json, state.match);
+    }
     json.Raw(" \"FilesSeenCount\": " + std::to_string(state.match.FilesSeenCount) +
-             ", \"DuplicateCount\": " + std::to_string(state.match.DuplicateCount) + "}\n");
-    return form.Messages().empty();
+             ", \"DuplicateCount\": " + std::to_string(state.match.DuplicateCount));
+    // A refused directory leaves nothing to dispose of.
+    bool disposed = true;
+    if (scanned && request.disposal)
+        disposed = RunScanDisposal(session, *request.disposal, json, err);
+    json.Raw("}\n");
+    return scanned && disposed;
+}
+
+std::optional<KeepRule> KeepRuleOf(const std::string& word) {
+    if (word == "best") return KeepRule::Best;
+    if (word == "first") return KeepRule::FirstMet;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -157,6 +160,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     bool fold = false;
     std::optional<Text> tagEncoding;
+    ScanRequest request;
+    bool yes = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--by" || arg == "--kinds") {
@@ -170,6 +175,25 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (arg == kTagEncodingOption) {
             if (i + 1 == args.size()) return UsageError(err, arg + " needs a NAME");
             tagEncoding = args[++i];
+        } else if (arg == "--keep") {
+            if (i + 1 == args.size()) return UsageError(err, "--keep needs best or first");
+            const std::optional<KeepRule> rule = KeepRuleOf(args[++i]);
+            if (!rule) return UsageError(err, "bad --keep '" + args[i] + "'");
+            request.keep = *rule;
+            request.listCopies = true;
+        } else if (arg == "--dispose") {
+            if (i + 1 == args.size()) return UsageError(err, "--dispose needs a WAY");
+            request.disposal = ParseDisposalWay(args[++i]);
+            if (!request.disposal) {
+                return UsageError(err, "bad --dispose '" + args[i] +
+                                           "': trash, delete or move=DIR with DIR the absolute "
+                                           "path of an existing directory");
+            }
+            request.listCopies = true;
+        } else if (arg == "--properties") {
+            request.listCopies = true;
+        } else if (arg == "--yes") {
+            yes = true;
         } else if (arg.starts_with("--")) {
             return UsageError(err, "unknown option '" + arg + "'");
         } else if (directory) {
@@ -179,13 +203,18 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (!directory) return UsageError(err, "scan needs a DIR");
+    if (yes && !request.disposal) return UsageError(err, "--yes goes with --dispose");
+    if (request.disposal) request.disposal->carryOut = yes;
     const std::optional<Text> codePage = TagCodePageFor(tagEncoding, err);
     if (!codePage) return kCliUsageError;
 
     std::vector<Control> ticked = criteria;
     ticked.insert(ticked.end(), kinds.begin(), kinds.end());
     if (fold) ticked.push_back(选择框_繁简通配);
-    return RunScan({*directory, ticked, *codePage}, out, err) ? 0 : 1;
+    request.directory = *directory;
+    request.ticked = std::move(ticked);
+    request.tagCodePage = *codePage;
+    return RunScan(request, out, err) ? 0 : 1;
 }
 
 }  // namespace murvane
