@@ -12,7 +12,7 @@ cli=$1
 corpus=${2:-$(dirname "$0")/../../../shared/corpus/real}
 if [ ! -d "$corpus" ]; then
     echo "skipped: ../shared/corpus/real is absent"
-    exit 0
+    exit 77
 fi
 
 work=$(mktemp -d)
