@@ -39,8 +39,10 @@ void DeleteBoxClicked(AppContext& app) {
         return;
     }
     const MessageAnswer answer =
-        form.ShowMessage("选中此项，处理结果时将删除搜索到的重复文件，且不能恢复！", " 重要提示...",
-                         MessageKind::YesNoInfo);
+        form.ShowMessage(app.state.DeleteForGood == 1
+                             ? "选中此项，处理结果时将删除搜索到的重复文件，且不能恢复！"
+                             : "选中此项，处理结果时将把搜索到的重复文件放入回收站，可以恢复。",
+                         " 重要提示...", MessageKind::YesNoInfo);
     if (answer == MessageAnswer::Yes) {
         form.SetTick(选择框_自动移动, 0);
         app.state.DeleteMode = 1;

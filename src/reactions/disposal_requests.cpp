@@ -62,10 +62,14 @@ bool HasDisposalMode(AppContext& app) {
     return false;
 }
 
+// The question says which deletion will happen: into the trash, or for good.
 bool ConfirmDeletion(AppContext& app) {
     if (app.state.DeleteMode != 1) return true;
-    return app.form.ShowMessage("是否删除重复文件，删除将不能恢复。", " 重要提示...",
-                                MessageKind::YesNoInfo) == MessageAnswer::Yes;
+    const Text question = app.state.DeleteForGood == 1
+                              ? "是否删除重复文件，删除将不能恢复。"
+                              : "是否将重复文件放入回收站？放入回收站的文件可以恢复。";
+    return app.form.ShowMessage(question, " 重要提示...", MessageKind::YesNoInfo) ==
+           MessageAnswer::Yes;
 }
 
 }  // namespace
@@ -74,6 +78,8 @@ void ProcessTicked(AppContext& app) {
     Form& form = app.form;
     const int rows = form.RowCount(超级列表框_辅);
     if (rows < 2 || !HasDisposalMode(app)) return;
+    // A deletion for good cannot be taken back: 处理 asks first, as 自动处理全部 always does.
+    if (app.state.DeleteMode == 1 && app.state.DeleteForGood == 1 && !ConfirmDeletion(app)) return;
     ChooseKeptCopies(app);
     for (int row = 0; row < rows; ++row) {
         if (form.RowTick(超级列表框_辅, row) == 1)

@@ -136,7 +136,8 @@ TEST_F(DisposalOptionsTest, TheDeleteQuestionAndThePickerAreTheRightOnes) {
     form_.QueueAnswer(MessageAnswer::Yes);
     form_.Click(选择框_自动删除);
     ASSERT_EQ(form_.Messages().size(), 1u);
-    EXPECT_EQ(form_.Messages()[0].text, "选中此项，处理结果时将删除搜索到的重复文件，且不能恢复！");
+    EXPECT_EQ(form_.Messages()[0].text,
+              "选中此项，处理结果时将把搜索到的重复文件放入回收站，可以恢复。");
     EXPECT_EQ(form_.Messages()[0].title, " 重要提示...");
     EXPECT_EQ(form_.Messages()[0].kind, MessageKind::YesNoInfo);
 

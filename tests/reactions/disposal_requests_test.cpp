@@ -63,9 +63,32 @@ TEST_F(DisposalRequestsTest, ProcessAllTakesSelectedRowsFirstThenTickedOnes) {
 
     EXPECT_EQ(Done(), (Calls{"trash /d2", "trash /b2"})) << "only B's first group counts";
     ASSERT_EQ(form_.Messages().size(), 1u);
-    EXPECT_EQ(form_.Messages()[0].text, "是否删除重复文件，删除将不能恢复。");
+    EXPECT_EQ(form_.Messages()[0].text, "是否将重复文件放入回收站？放入回收站的文件可以恢复。");
     EXPECT_EQ(form_.Messages()[0].title, " 重要提示...");
     EXPECT_EQ(form_.Caption(按钮_处理全部), "停止处理");
+}
+
+// A deletion for good cannot be taken back: both buttons ask first, and say so; a No queues
+// nothing. Into the trash, 处理 goes without a question.
+TEST_F(DisposalRequestsTest, ADeletionForGoodIsAskedForByBothButtons) {
+    ShowDetailOf(0);
+    form_.Click(选择框_彻底删除);
+    ASSERT_EQ(state_.DeleteForGood, 1);
+    form_.QueueAnswer(MessageAnswer::No);
+    form_.Click(按钮_处理一项);
+    EXPECT_TRUE(Done().empty());
+    ASSERT_EQ(form_.Messages().size(), 1u);
+    EXPECT_EQ(form_.Messages()[0].text, "是否删除重复文件，删除将不能恢复。");
+
+    form_.QueueAnswer(MessageAnswer::Yes);
+    form_.Click(按钮_处理一项);
+    EXPECT_EQ(Done(), (Calls{"delete /a2", "delete /a3"}));
+
+    form_.Click(选择框_彻底删除);
+    ShowDetailOf(1);
+    form_.Click(按钮_处理一项);
+    EXPECT_EQ(Done(), (Calls{"delete /a2", "delete /a3", "trash /b2", "trash /b4"}));
+    EXPECT_EQ(form_.Messages().size(), 2u) << "no question for the trash";
 }
 
 TEST_F(DisposalRequestsTest, ProcessAllWithNothingChosenOffersToTakeEverything) {

@@ -94,6 +94,7 @@ class DisposalResultsTest : public ::testing::Test {
 
     // Presses 处理 and lets the UI thread take in what the worker reported.
     void Process() {
+        form().QueueAnswer(MessageAnswer::Yes);  // to the question a deletion for good asks
         form().Click(按钮_处理一项);
         window_.WaitUntilIdle();
         form().ProcessPendingEvents();
