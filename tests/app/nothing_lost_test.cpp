@@ -155,6 +155,22 @@ TEST_F(NothingLostTest, AFileReplacedAfterTheScanIsLeftAlone) {
     EXPECT_EQ(form_.Pane(18), "1");
 }
 
+// The detail list still shows the files of a scan that another scan has replaced: what the new
+// scan knows of them says nothing about those rows, so they are refused, and the rows say why.
+TEST_F(NothingLostTest, AListLeftFromAnEarlierScanIsRefusedAsSuch) {
+    MakeYesterdayTree();
+    TickArtist();
+    Scan();
+    ShowFirstRow();
+    const TreeSnapshot before = SnapshotOf(tree_.Path());
+    form_.Click(按钮2);  // a new scan; the detail list stays as it was
+    ProcessTicked();
+    form_.ProcessPendingEvents();
+    EXPECT_EQ(SnapshotOf(tree_.Path()), before);
+    EXPECT_EQ(form_.RowTooltip(超级列表框_辅, 1),
+              "删除失败：列表来自之前的搜索，请重新选择\n" + tree_.Path("c/x.mp3").string());
+}
+
 // A file bind-mounted over another name is one file under two paths, never its own copy.
 TEST_F(NothingLostTest, OneFileUnderTwoPathsIsNotItsOwnDuplicate) {
     const fs::path song = Copy(kSafety / "yesterday_beatles.mp3", "z/song.mp3");
@@ -311,6 +327,41 @@ class MoveTargetTest : public NothingLostTest {
 
     TempDir target_;
 };
+
+// A file rewritten after the scan is not the file the user chose to move either.
+TEST_F(MoveTargetTest, AFileChangedAfterTheScanIsNotMoved) {
+    ChooseMoveTo(target_.Path());
+    MakeYesterdayTree();
+    TickArtist();
+    Scan();
+    ShowFirstRow();
+    const fs::path replacement = Copy(kSafety / "yesterday_beatles.mp3", "c/new.mp3");
+    fs::rename(replacement, tree_.Path("c/x.mp3"));
+    const TreeSnapshot before = SnapshotOf(tree_.Path());
+    ProcessTicked();
+    EXPECT_EQ(SnapshotOf(tree_.Path()), before);
+    EXPECT_TRUE(fs::is_empty(target_.Path()));
+}
+
+// A relative target names a folder that exists from where the program happens to run: it is
+// still no target.
+TEST_F(MoveTargetTest, ARelativeTargetIsRefusedEvenWhereItExists) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(target_.Path());
+    fs::create_directory(target_.Path("here"));
+    ChooseMoveTo(target_.Path());
+    form_.TypeText(编辑框2, "here/");
+    form_.FinishEditing(编辑框2);
+    MakeYesterdayTree();
+    const TreeSnapshot before = SnapshotOf(tree_.Path());
+    TickArtist();
+    Scan();
+    ShowFirstRow();
+    ProcessTicked();
+    fs::current_path(cwd);
+    EXPECT_EQ(SnapshotOf(tree_.Path()), before);
+    EXPECT_TRUE(fs::is_empty(target_.Path("here")));
+}
 
 TEST_F(MoveTargetTest, AHalfTypedTargetIsNotUsedUntilConfirmed) {
     ChooseMoveTo(target_.Path());
