@@ -49,6 +49,11 @@ print(f"median murvane-cli {scan:.3f} s, md5sum {md5sum:.3f} s, ratio {scan / md
       f"without hashing {plain:.3f} s, so hashing added {scan - plain:.3f} s")
 PY
 
+# The same scan against a duplicate finder that compares sizes, then partial and whole hashes.
+if command -v jdupes > /dev/null && command -v farm-bench > /dev/null; then
+    farm-bench -n "${RUNS:-5}" --vs "jdupes -r $dir" -- "${scan[@]}" | tail -14
+fi
+
 # Digests finished, counted by a probe on libcrypto (needs root and uprobes).
 lib=$(ldd "$cli" | awk '/libcrypto/ {print $3}')
 if perf probe -q -x "$lib" -a EVP_DigestFinal_ex 2> /dev/null; then

@@ -27,12 +27,13 @@ double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-void MakeSparse(const std::filesystem::path& path, std::uintmax_t size, char last) {
+// Only the byte halfway differs: the ends agree, so the scan hashes both files whole.
+void MakeSparse(const std::filesystem::path& path, std::uintmax_t size, char middle) {
     std::ofstream(path, std::ios::binary).put('\0');
     std::filesystem::resize_file(path, size);
     std::ofstream(path, std::ios::binary | std::ios::in)
-        .seekp(static_cast<std::streamoff>(size - 1))
-        .put(last);
+        .seekp(static_cast<std::streamoff>(size / 2))
+        .put(middle);
 }
 
 }  // namespace

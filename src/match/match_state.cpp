@@ -38,7 +38,7 @@ void ResetScanState(MatchState& state) {
     state.keptChosenAt = 0;
     state.properties.clear();
     state.scannedFiles.Clear();
-    state.unhashedBySize.Clear();
+    state.unhashed.Clear();
 }
 
 }  // namespace murvane

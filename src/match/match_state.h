@@ -11,8 +11,8 @@
 #include "match/group_table.h"
 #include "match/scanned_files.h"
 #include "match/seen_set.h"
+#include "platform/content_pre_filter.h"
 #include "platform/file_identity.h"
-#include "platform/size_pre_filter.h"
 #include "properties/audio_properties.h"
 
 namespace murvane {
@@ -27,7 +27,8 @@ struct CriterionValues {
     Text md5;     // 32 lower-case hex digits
 };
 
-// The first file of a size, not hashed yet: it waits until a second file of that size comes.
+// The first file of a size or of a signature, not hashed yet: it waits until a second file of
+// that kind comes.
 struct UnhashedFile {
     Text path;
     std::optional<FileStamp> stamp;
@@ -80,8 +81,8 @@ struct MatchState {
     // The audio properties of the files that were weighed or shown, by record number.
     absl::flat_hash_map<std::uint32_t, std::optional<AudioProperties>> properties;
     ScannedFiles scannedFiles;
-    // Every size met while MD5 is ticked, with the file of that size still waiting to be hashed.
-    SizePreFilter<UnhashedFile> unhashedBySize;
+    // Every size and signature met while MD5 is ticked, with the file of each still waiting.
+    ContentPreFilter<UnhashedFile> unhashed;
 };
 
 // What this scan saw of the path; none when it did not see it.

@@ -83,24 +83,35 @@ Text Matcher::NameAsText(const Text& path) {
     return legacyNames_->ToUtf8(FileNameIn(path));
 }
 
-// Only files of one size can share their bytes, so the first file of a size is not hashed
-// when it comes: it waits, and is hashed (before the file at hand) when a second file of that
-// size comes. Its MD5 then joins the set as it would have, and the outcome is that of hashing
-// every file in turn. False when a stop request abandoned a hash.
+// Only files of one size, and of those only files with the same first and last blocks, can
+// share their bytes (platform/content_pre_filter.h). So the first file of a size is not read
+// further when it comes: it waits, and has its ends read (before the file at hand) when a second
+// file of that size comes; then the first file of a signature waits in turn, and is hashed
+// (before the file at hand) when a second file of that signature comes. A file never hashed has
+// an MD5 no other file has, which no criterion could meet again; a waiting file's MD5 joins the
+// set before any file that could share it, so the outcome is that of hashing every file in turn.
+// False when a stop request abandoned a hash.
 bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                           std::unique_ptr<FileReader> opened, CriterionValues& values) {
     if (!options_.bySize && !options_.byMd5) return true;
     const std::unique_ptr<FileContent> content =
         opened ? content_.Adopt(path, stamp, std::move(opened)) : content_.Open(path, stamp);
     if (!content) return true;
-    values.size = NumberText(content->Size());
+    const long long size = content->Size();
+    values.size = NumberText(size);
     if (!options_.byMd5) return true;
 
-    auto arrival = state_.unhashedBySize.Arrive(content->Size(), [&] {
+    const auto unhashed = [&] {
         return UnhashedFile{path, stamp, values, state_.scannedFiles.Size()};
-    });
-    if (arrival.firstOfSize) return true;
-    if (arrival.waiting && !HashWaitingFile(std::move(*arrival.waiting), content->Size())) {
+    };
+    auto bySize = state_.unhashed.bySize.Arrive(size, unhashed);
+    if (bySize.first) return true;
+    if (bySize.waiting) SignWaitingFile(std::move(*bySize.waiting), size);
+    const std::optional<std::uint64_t> ends = content->EndsDigest();
+    if (!ends) return true;
+    auto bySignature = state_.unhashed.bySignature.Arrive({size, *ends}, unhashed);
+    if (bySignature.first) return true;
+    if (bySignature.waiting && !HashWaitingFile(std::move(*bySignature.waiting), size)) {
         return false;
     }
     const Md5Outcome md5 = content->Md5();
@@ -109,7 +120,18 @@ bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stam
     return true;
 }
 
-// Hashes the first file of `size`, which waited for a second one. It is out of the state
+// The first file of `size`, which waited for a second one, goes on to wait for a second one of
+// its signature; none has come yet, as its size was not shared before.
+void Matcher::SignWaitingFile(UnhashedFile file, long long size) {
+    // One that changed its size since is no longer the file the scan saw, and gets no MD5.
+    const std::unique_ptr<FileContent> content = content_.Open(file.path, StampOf(file.path));
+    if (!content || content->Size() != size) return;
+    const std::optional<std::uint64_t> ends = content->EndsDigest();
+    if (!ends) return;
+    state_.unhashed.bySignature.KeepIfFirst({size, *ends}, [&] { return std::move(file); });
+}
+
+// Hashes the first file of its signature, which waited for a second one. It is out of the state
 // already: the events run meanwhile may start a scan that clears the state.
 bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     // One that changed its size since is no longer the file the scan saw, and gets no MD5. Its
@@ -119,7 +141,8 @@ bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     if (md5.stopped) return false;
     file.values.md5 = md5.hex;
     if (!md5.hex.empty()) state_.SeenMd5s.Add(md5.hex);
-    // No earlier file shares its size, so it has no twin; its key marks it the first of its kind.
+    // No earlier file shares its signature, so it has no twin; its key marks it the first of its
+    // kind.
     state_.scannedFiles.At(file.record).key =
         JoinKey(CombinedKey(file.values), file.stamp, file.record).key;
     return true;
@@ -146,9 +169,9 @@ Matcher::MatchFlags Matcher::ComputeFlags(const CriterionValues& values) {
 }
 
 // Every ticked value together, each led by its length so that no two combinations read alike.
-// An empty value (a file whose bytes could not be read, or the first of its size not hashed
-// yet, has no size or MD5) gives no key, and so does a scan with nothing ticked: such files
-// never count as copies of one another.
+// An empty value (a file whose bytes could not be read has no size or MD5, nor has one not
+// hashed, or not yet, as the first of its size or signature) gives no key, and so does a scan with
+// nothing ticked: such files never count as copies of one another.
 std::optional<Text> Matcher::CombinedKey(const CriterionValues& values) const {
     Text key;
     for (const auto& [ticked, value] : {

@@ -74,6 +74,7 @@ class Matcher {
                                    const Text& foldedTitle);
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                      std::unique_ptr<FileReader> opened, CriterionValues& values);
+    void SignWaitingFile(UnhashedFile file, long long size);
     bool HashWaitingFile(UnhashedFile file, long long size);
     void PrefetchLookups(const CriterionValues& values, const Text& titleKey) const;
     MatchFlags ComputeFlags(const CriterionValues& values);

@@ -2,6 +2,7 @@
 // implementation reads the file; one that already holds the bytes may answer from them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ class FileContent {
   public:
     virtual ~FileContent() = default;
     virtual long long Size() const = 0;
+    // The digest of the first and last blocks of those bytes (platform/ends_digest.h); none when
+    // they could not be read.
+    virtual std::optional<std::uint64_t> EndsDigest() = 0;
     // May take long for a large file; it keeps the window's events flowing meanwhile.
     virtual Md5Outcome Md5() = 0;
 };

@@ -1,9 +1,12 @@
 #include "platform/file_content_hasher.h"
 
 #include "platform/descriptor_md5.h"
+#include "platform/ends_digest.h"
 
 namespace murvane {
 namespace {
+
+static_assert(kMd5SliceBytes >= 2 * kEndBlockBytes, "the slice holds both ends");
 
 class OpenFileContent final : public FileContent {
   public:
@@ -12,6 +15,12 @@ class OpenFileContent final : public FileContent {
         : file_(std::move(file)), keepGoing_(keepGoing), slice_(slice) {}
 
     long long Size() const override { return file_->Stamp().size; }
+
+    // The tag readers' buffer often holds the first block already.
+    std::optional<std::uint64_t> EndsDigest() override {
+        return EndsDigestOfDescriptor(file_->BufferedHead(), file_->Descriptor(), Size(),
+                                      {slice_, static_cast<std::size_t>(kMd5SliceBytes)});
+    }
 
     // The bytes up to the size seen at opening, the size the criteria compare. Those the tag
     // readers left in the buffer are not read again: a small file is often all there.

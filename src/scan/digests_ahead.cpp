@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/descriptor_md5.h"
+#include "platform/ends_digest.h"
 #include "platform/regular_file.h"
 
 namespace murvane {
@@ -13,51 +14,108 @@ namespace {
 // As often as the walk's thread runs the window's events between two slices of its own hash.
 constexpr std::chrono::milliseconds kEventsEvery{2};
 
+static_assert(kMd5SliceBytes >= 2 * kEndBlockBytes, "the slice holds both ends");
+
 }  // namespace
 
 // The first one of the size first: the walk asks for it before the file at hand.
 void DigestsAhead::HashDue(const Text& path, const FileStamp& stamp, std::span<unsigned char> slice,
                            const std::function<bool()>& keepGoing) {
-    for (const Due& due : ClaimDue(path, stamp)) HashAgain(due, slice, keepGoing);
+    Current current;
+    current.file = Due{path, stamp};
+    for (const Due& due : ClaimDue(current, slice)) HashAgain(due, slice, keepGoing);
 }
 
 std::optional<bool> DigestsAhead::OpenAndHashDue(const Text& path, std::span<unsigned char> slice,
                                                  const std::function<bool()>& keepGoing) {
-    FileStamp stamp;
-    const int fd = OpenRegularFile(path, stamp);
-    if (fd < 0) return std::nullopt;
-    std::optional<bool> waitedForDisk;
-    for (const Due& due : ClaimDue(path, stamp)) {
+    Current current;
+    current.file.path = path;
+    current.fd = OpenRegularFile(path, current.file.stamp);
+    if (current.fd < 0) return std::nullopt;
+    const std::vector<Due> due = ClaimDue(current, slice);
+    std::optional<bool> waitedForDisk = current.waitedForDisk;
+    for (const Due& file : due) {
         bool waited = false;
-        if (due.stamp.id == stamp.id) {
-            HashOpen(fd, due, slice, keepGoing, &waited);
+        if (file.stamp.id == current.file.stamp.id) {
+            HashOpen(current.fd, file, slice, keepGoing, &waited);
         } else {
-            HashAgain(due, slice, keepGoing, &waited);
+            HashAgain(file, slice, keepGoing, &waited);
         }
         waitedForDisk = waitedForDisk.value_or(false) || waited;
     }
-    ::close(fd);
+    ::close(current.fd);
     return waitedForDisk;
 }
 
-// Another path to the first file of a size (a hard link, a link) makes nothing due: the walk
-// hands one physical file over once.
-std::vector<DigestsAhead::Due> DigestsAhead::ClaimDue(const Text& path, const FileStamp& stamp) {
+// Another path to a waiting file (a hard link, a link) makes nothing due: the walk hands one
+// physical file over once. The ends are read outside the lock, so that the other readers go on
+// meanwhile; a file of the size that comes then goes to the signatures as this one does.
+std::vector<DigestsAhead::Due> DigestsAhead::ClaimDue(Current& current,
+                                                      std::span<unsigned char> slice) {
+    const FileStamp& stamp = current.file.stamp;
     if (!stamp.regular) return {};
+    std::optional<Due> firstOfSize;
+    {
+        const std::lock_guard lock(mutex_);
+        const Due* first = firstOfKind_.bySize.Waiting(stamp.size);
+        if (first != nullptr && first->stamp.id == stamp.id) return {};
+        auto arrival = firstOfKind_.bySize.Arrive(stamp.size, [&] { return current.file; });
+        if (arrival.first) return {};
+        firstOfSize = std::move(arrival.waiting);
+    }
+    const std::optional<ContentSignature> firstSigned =
+        firstOfSize ? SignatureOf(*firstOfSize, -1, slice) : std::nullopt;
+    const std::optional<ContentSignature> signature =
+        SignatureOf(current.file, current.fd, slice, &current.waitedForDisk);
+
     const std::lock_guard lock(mutex_);
-    const Due* first = firstOfSize_.Waiting(stamp.size);
-    if (first != nullptr && first->stamp.id == stamp.id) return {};
-    auto arrival = firstOfSize_.Arrive(stamp.size, [&] { return Due{path, stamp}; });
-    if (arrival.firstOfSize) return {};
     std::vector<Due> due;
-    if (arrival.waiting) due.push_back(std::move(*arrival.waiting));
-    due.push_back(Due{path, stamp});
+    if (firstSigned) JoinSignature(*firstSigned, std::move(*firstOfSize), due);
+    if (signature) JoinSignature(*signature, current.file, due);
     // A file a reader or the walk already took up is not hashed twice.
     std::erase_if(due, [this](const Due& file) {
-        const Record hashing{.state = State::Hashing, .stamp = file.stamp, .hex = {}};
+        const Record hashing{
+            .state = State::Hashing, .stamp = file.stamp, .hex = {}, .ends = file.ends};
         return !records_.try_emplace(file.stamp.id, hashing).second;
     });
     return due;
+}
+
+// The signature of the file the stamp describes, read through `fd` or, with -1, through a
+// descriptor opened here that must lead to that very file. Notes the ends in `file`.
+std::optional<ContentSignature> DigestsAhead::SignatureOf(Due& file, int fd,
+                                                          std::span<unsigned char> slice,
+                                                          std::optional<bool>* waitedForDisk) {
+    int own = -1;
+    if (fd < 0) {
+        FileStamp opened;
+        own = OpenRegularFile(file.path, opened);
+        if (own >= 0 && !(opened == file.stamp)) {
+            ::close(own);
+            return std::nullopt;
+        }
+        fd = own;
+    }
+    if (fd < 0) return std::nullopt;
+    bool waited = false;
+    const std::optional<std::uint64_t> ends =
+        EndsDigestOfDescriptor({}, fd, file.stamp.size, slice, &waited);
+    if (own >= 0) ::close(own);
+    if (waitedForDisk != nullptr) *waitedForDisk = waited;
+    if (!ends) return std::nullopt;
+    file.ends = *ends;
+    return ContentSignature{file.stamp.size, *ends};
+}
+
+// The first of a signature waits; a second one makes both due.
+void DigestsAhead::JoinSignature(const ContentSignature& signature, Due file,
+                                 std::vector<Due>& due) {
+    const Due* first = firstOfKind_.bySignature.Waiting(signature);
+    if (first != nullptr && first->stamp.id == file.stamp.id) return;
+    auto arrival = firstOfKind_.bySignature.Arrive(signature, [&] { return file; });
+    if (arrival.first) return;
+    if (arrival.waiting) due.push_back(std::move(*arrival.waiting));
+    due.push_back(std::move(file));
 }
 
 // A file opened again must still be the one its stamp describes, or its digest would be
@@ -91,15 +149,17 @@ void DigestsAhead::Finish(const FileId& id, const Md5Outcome& md5) {
 void DigestsAhead::Note(const Text& path, const FileStamp& stamp) {
     if (!stamp.regular) return;
     const std::lock_guard lock(mutex_);
-    firstOfSize_.KeepIfFirst(stamp.size, [&] { return Due{path, stamp}; });
+    firstOfKind_.bySize.KeepIfFirst(stamp.size, [&] { return Due{path, stamp}; });
 }
 
-std::optional<Text> DigestsAhead::Find(const FileStamp& stamp) {
+std::optional<DigestsAhead::Ahead> DigestsAhead::Find(const FileStamp& stamp) {
     const std::lock_guard lock(mutex_);
     const auto found = records_.find(stamp.id);
     if (found == records_.end() || !(found->second.stamp == stamp)) return std::nullopt;
     const Record& record = found->second;
-    if (record.state == State::Done || record.state == State::Hashing) return record.hex;
+    if (record.state == State::Done || record.state == State::Hashing) {
+        return Ahead{record.hex, record.ends};
+    }
     return std::nullopt;
 }
 

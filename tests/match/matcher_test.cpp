@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fold/spelling_folder.h"
+#include "platform/ends_digest.h"
 #include "platform/md5_digest.h"
 #include "reactions/form_match_view.h"
 #include "ui/headless/headless_form.h"
@@ -39,6 +40,7 @@ class FakeContent : public ContentHasher {
 
     const std::map<Text, Tags>* files = nullptr;
     std::vector<Text> hashed;
+    std::vector<Text> endsRead;
     Text stopAt;                     // hashing this file meets a stop request
     std::function<void()> onStop;    // what the events run before it does
     std::map<Text, Text> rewritten;  // the bytes a file has when it is opened a second time
@@ -50,6 +52,11 @@ class FakeContent : public ContentHasher {
         Content(FakeContent& owner, Text path, Text bytes)
             : owner_(owner), path_(std::move(path)), bytes_(std::move(bytes)) {}
         long long Size() const override { return static_cast<long long>(bytes_.size()); }
+        std::optional<std::uint64_t> EndsDigest() override {
+            owner_.endsRead.push_back(path_);
+            return EndsDigestOfBytes(
+                {reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size()});
+        }
         Md5Outcome Md5() override {
             owner_.hashed.push_back(path_);
             if (path_ == owner_.stopAt) {
@@ -275,9 +282,10 @@ TEST_F(MatcherTest, SizeAndMd5CompareTheBytes) {
     }
 }
 
-// The first file of a size waits unhashed; a second file of that size has it hashed first, so
-// that the outcome is that of hashing every file in turn.
-TEST_F(MatcherTest, HashesOnlyFilesThatShareASize) {
+// The first file of a size waits unread; a second file of that size has its ends read first.
+// The first file of a signature (size and ends) waits unhashed; a second one has it hashed first,
+// so that the outcome is that of hashing every file in turn.
+TEST_F(MatcherTest, HashesOnlyFilesThatShareASizeAndEnds) {
     options_ = {.byMd5 = 1};
     const std::vector<std::pair<Text, Tags>> files = {
         {"/first.mp3", {"A", "", "1234"}}, {"/lone.mp3", {"B", "", "12345"}},
@@ -285,11 +293,76 @@ TEST_F(MatcherTest, HashesOnlyFilesThatShareASize) {
         {"/third.mp3", {"E", "", "9999"}}, {"/again.mp3", {"F", "", "1234"}},
     };
     Scan(files);
-    EXPECT_EQ(content_.hashed,
+    EXPECT_EQ(content_.endsRead,
               (Paths{"/first.mp3", "/other.mp3", "/copy.mp3", "/third.mp3", "/again.mp3"}));
+    EXPECT_EQ(content_.hashed,
+              (Paths{"/first.mp3", "/copy.mp3", "/other.mp3", "/third.mp3", "/again.mp3"}));
     EXPECT_EQ(Duplicates(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
     EXPECT_EQ(Twins(files), (Paths{"/copy.mp3", "/third.mp3", "/again.mp3"}));
     EXPECT_EQ(MainRows(), (Rows{{"1", "D", "", "1"}, {"2", "E", "", "1"}, {"3", "F", "", "1"}}));
+}
+
+// Files of three blocks: the first and last are the ends; only the whole hash sees the middle.
+Text Blocks(char head, char middle, char tail) {
+    const auto block = static_cast<std::size_t>(kEndBlockBytes);
+    return Text(block, head) + Text(block, middle) + Text(block, tail);
+}
+
+// Files of one size that the ends tell apart are never hashed; files with the same ends are, and
+// only their whole bytes group them. The lone one of its signature comes first and last, and with
+// other criteria ticked, so that a wrong order of the seen-sets would show.
+TEST_F(MatcherTest, EndsSortOutFilesOfOneSizeBeforeTheWholeHash) {
+    struct Case {
+        const char* what;
+        MatchOptions options;
+        Text second;  // the bytes of the file after "/1.mp3", which has Blocks('a', 'm', 'z')
+        Paths hashed;
+        Paths duplicates;
+    };
+    const Text one = Blocks('a', 'm', 'z');
+    const std::vector<Case> cases = {
+        {"another first block", {.byMd5 = 1}, Blocks('b', 'm', 'z'), {}, {}},
+        {"another last block", {.byMd5 = 1}, Blocks('a', 'm', 'y'), {}, {}},
+        {"the same ends, another middle",
+         {.byMd5 = 1},
+         Blocks('a', 'n', 'z'),
+         {"/1.mp3", "/2.mp3"},
+         {}},
+        {"the same bytes", {.byMd5 = 1}, one, {"/1.mp3", "/2.mp3"}, {"/2.mp3"}},
+        {"the same bytes, by title and MD5",
+         {.byMd5 = 1, .byTitle = 1},
+         one,
+         {"/1.mp3", "/2.mp3"},
+         {"/2.mp3"}},
+        {"the same bytes, by size and MD5",
+         {.byMd5 = 1, .bySize = 1},
+         one,
+         {"/1.mp3", "/2.mp3"},
+         {"/2.mp3"}},
+        {"another middle, by size and MD5",
+         {.byMd5 = 1, .bySize = 1},
+         Blocks('a', 'n', 'z'),
+         {"/1.mp3", "/2.mp3"},
+         {}},
+        {"a short file, whole in its first block", {.byMd5 = 1}, "short", {}, {}},
+    };
+    for (const Case& c : cases) {
+        ResetScanState(state_);
+        form_.ClearRows(kMainList);
+        content_.hashed.clear();
+        options_ = c.options;
+        const std::vector<std::pair<Text, Tags>> files = {
+            {"/0.mp3", {"T", "", Blocks('a', 'm', 'x')}},
+            {"/1.mp3", {"T", "", one}},
+            {"/2.mp3", {"T", "", c.second}},
+            {"/3.mp3", {"T", "", Blocks('c', 'm', 'z')}},
+        };
+        Scan(files);
+        EXPECT_EQ(content_.hashed, c.hashed) << c.what;
+        EXPECT_EQ(Duplicates(files), c.duplicates) << c.what;
+        EXPECT_EQ(Twins(files), c.duplicates) << c.what;
+        EXPECT_EQ(state_.SeenMd5s.Size(), c.hashed.size() - c.duplicates.size()) << c.what;
+    }
 }
 
 // A waiting file rewritten to another size before its turn is not the file the scan saw.
@@ -326,7 +399,7 @@ TEST_F(MatcherTest, AScanStartedDuringAHashKeepsItsState) {
     Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
     EXPECT_EQ(state_.groupTable.Count(), 1);
     EXPECT_TRUE(state_.scannedFiles.Empty());
-    EXPECT_TRUE(state_.unhashedBySize.Empty());
+    EXPECT_TRUE(state_.unhashed.Empty());
     EXPECT_EQ(state_.SeenMd5s.Size(), 0u);
 }
 
@@ -416,7 +489,7 @@ TEST_F(MatcherTest, ResetLeavesOnlyThePlaceholder) {
     EXPECT_EQ(state_.DuplicateCount, 0);
     EXPECT_EQ(state_.SeenTitles.Size() + state_.ListedTitles.Size(), 0u);
     EXPECT_EQ(state_.SeenSizes.Size() + state_.SeenMd5s.Size(), 0u);
-    EXPECT_TRUE(state_.unhashedBySize.Empty());
+    EXPECT_TRUE(state_.unhashed.Empty());
     form_.ClearRows(kMainList);
     Scan({{"/a.mp3", {"X", "", "ab"}}, {"/b.mp3", {"X", "", "ab"}}, {"/c.mp3", {"Y", "", "c"}}});
     EXPECT_EQ(MainRows(), (Rows{{"1", "X", "", "2"}}));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "match/matcher.h"
+#include "platform/ends_digest.h"
 #include "platform/file_content_hasher.h"
 #include "reactions/form_match_view.h"
 #include "scan/ahead_content_hasher.h"
@@ -120,6 +121,12 @@ void RewriteInPlace(const Text& path, const std::string& bytes) {
     fs::last_write_time(path, time + std::chrono::seconds(1));
 }
 
+// A file of three blocks: its ends, the first and the last, and a middle only its hash sees.
+std::string Blocks(char head, char middle, char tail) {
+    const auto block = static_cast<std::size_t>(kEndBlockBytes);
+    return std::string(block, head) + std::string(block, middle) + std::string(block, tail);
+}
+
 TEST(DigestsAhead, GiveTheOutcomeOfHashingEachFileInTurn) {
     const bool root = geteuid() == 0;
     const struct {
@@ -133,7 +140,30 @@ TEST(DigestsAhead, GiveTheOutcomeOfHashingEachFileInTurn) {
          {{"a.mp3", "same"}, {"b.mp3", "same"}, {"c.mp3", "diff"}, {"d.mp3", "x"}},
          {},
          {},
-         3},
+         2},
+        {"one size, other first blocks",
+         {{"a.mp3", Blocks('a', 'm', 'z')}, {"b.mp3", Blocks('b', 'm', 'z')}},
+         {},
+         {},
+         0},
+        {"one size, other last blocks",
+         {{"a.mp3", Blocks('a', 'm', 'z')}, {"b.mp3", Blocks('a', 'm', 'y')}},
+         {},
+         {},
+         0},
+        {"the same ends, other middles",
+         {{"a.mp3", Blocks('a', 'm', 'z')}, {"b.mp3", Blocks('a', 'n', 'z')}},
+         {},
+         {},
+         2},
+        {"the same bytes among others of their size",
+         {{"a.mp3", Blocks('a', 'm', 'z')},
+          {"b.mp3", Blocks('a', 'm', 'y')},
+          {"c.mp3", Blocks('a', 'm', 'z')},
+          {"d.mp3", Blocks('b', 'm', 'z')}},
+         {},
+         {},
+         2},
         {"unique sizes", {{"a.mp3", "1"}, {"b.mp3", "22"}, {"c.mp3", "333"}}, {}, {}, 0},
         {"hard links to one file",
          {{"a.mp3", "same"}},
@@ -144,16 +174,24 @@ TEST(DigestsAhead, GiveTheOutcomeOfHashingEachFileInTurn) {
          {{"a.mp3", "same"}, {"c.mp3", "diff"}},
          [](const TempDir& dir) { fs::create_hard_link(dir.Path("a.mp3"), dir.Path("b.mp3")); },
          {},
-         2},
+         0},
+        // Rewritten with the same size and ends, so that only the stamp and the whole hash tell:
+        // the walk hashes it again, whichever file it is.
         {"the first of its size changed after its hash",
-         {{"a.mp3", "aaaa"}, {"b.mp3", "bbbb"}, {"c.mp3", "aaaa"}},
+         {{"a.mp3", Blocks('a', 'm', 'z')},
+          {"b.mp3", Blocks('a', 'm', 'z')},
+          {"c.mp3", Blocks('a', 'm', 'z')}},
          {},
-         [](const TempDir& dir) { RewriteInPlace(InWalkOrder(dir).front(), "bbbb"); },
+         [](const TempDir& dir) {
+             RewriteInPlace(InWalkOrder(dir).front(), Blocks('a', 'n', 'z'));
+         },
          4},
         {"a later one changed after its hash",
-         {{"a.mp3", "aaaa"}, {"b.mp3", "bbbb"}, {"c.mp3", "aaaa"}},
+         {{"a.mp3", Blocks('a', 'm', 'z')},
+          {"b.mp3", Blocks('a', 'm', 'z')},
+          {"c.mp3", Blocks('a', 'm', 'z')}},
          {},
-         [](const TempDir& dir) { RewriteInPlace(InWalkOrder(dir).back(), "bbbb"); },
+         [](const TempDir& dir) { RewriteInPlace(InWalkOrder(dir).back(), Blocks('a', 'n', 'z')); },
          4},
         {"files that cannot be read",
          {{"a.mp3", "aaaa"}, {"b.mp3", "aaaa"}, {"locked.mp3", "aaaa"}},
@@ -190,7 +228,8 @@ TEST(DigestsAhead, GiveTheOutcomeOfHashingEachFileInTurn) {
     }
 }
 
-// Two files that only their last byte tells apart, of `bytes` each, all but that byte a hole.
+// Two files that only a byte halfway tells apart, of `bytes` each, all but that byte a hole: their
+// ends agree, so only their whole hashes tell them apart.
 // Named as WMA files, whose tags are found at the start, so that the tag readers do not wander
 // through the hole.
 std::vector<Text> LargeSparseTwins(const TempDir& dir, std::uintmax_t bytes) {
@@ -199,7 +238,7 @@ std::vector<Text> LargeSparseTwins(const TempDir& dir, std::uintmax_t bytes) {
         const Text path = dir.Write(name);
         fs::resize_file(path, bytes);
         std::ofstream(path, std::ios::binary | std::ios::in)
-            .seekp(static_cast<std::streamoff>(bytes - 1))
+            .seekp(static_cast<std::streamoff>(bytes / 2))
             .put(name[0]);
         paths.push_back(path);
     }
