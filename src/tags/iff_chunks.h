@@ -24,8 +24,8 @@ struct Chunk {
 };
 
 // Reads the header of the chunk at the position. False when fewer than eight bytes are left
-// before `end` or the end of the file; a chunk that declares more than is left is still given, so that it is read as
-// far as the file holds it.
+// before `end` or the end of the file; a chunk that declares more than is left is still given, so
+// that it is read as far as the file holds it.
 bool ReadChunkHeader(ByteSource& source, long long end, ChunkSizeOrder order, Chunk& chunk);
 
 // The chunk's text up to its first zero byte, read in the legacy code page of `legacyText`
