@@ -101,5 +101,32 @@ TEST_F(FullCycleTest, ProcessAllMovesEveryCopyButTheFirst) {
     EXPECT_EQ(form_.Pane(14), "3");
 }
 
+// One song kept in every kind the scan reads: FLAC, APE, M4A (AAC and ALAC), Ogg Vorbis, Opus,
+// WavPack, WAV, AIFF, MP3 and WMA copies are all copies of one another.
+TEST(EveryKind, CopiesOfOneSongInEveryKindFormOneGroup) {
+    const fs::path formats = fs::path(MURVANE_TEST_DATA) / "formats";
+    const char* const names[] = {
+        "tagged.flac", "tagged.ape",  "aac_moov_last.m4a", "alac_moov_first.m4a",
+        "tagged.ogg",  "tagged.opus", "tagged.wv",         "id3.wav",
+        "id3.aiff",    "moon.mp3",    "moon.wma"};
+    TempDir tree;
+    for (const char* name : names) fs::copy_file(formats / name, tree.Path(name));
+    PosixFileOperations files;
+    AppState state;
+    HeadlessForm form;
+    EventBindings bindings(state, form, files, DisposalPacing{{}, {}, {}});
+    form.RaiseCreated();
+    form.Click(选择框_WMA);
+    form.TypeText(编辑框1, tree.Path().string());
+    form.Click(按钮2);
+
+    ASSERT_EQ(form.RowCount(超级列表框_主), 1);
+    EXPECT_EQ(form.Cell(超级列表框_主, 0, 1), "月亮代表我的心");
+    EXPECT_EQ(form.Cell(超级列表框_主, 0, 3), std::to_string(std::size(names)));
+    const int position = state.match.groupTable.FirstWithTitle("月亮代表我的心");
+    ASSERT_NE(position, 0);
+    EXPECT_EQ(state.match.groupTable.At(position).paths.size(), std::size(names));
+}
+
 }  // namespace
 }  // namespace murvane
