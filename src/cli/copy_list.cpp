@@ -37,7 +37,7 @@ void WriteField(JsonWriter& json, const char* name, const Text& value) {
 void WriteCopy(JsonWriter& json, MatchState& match, std::size_t key, const Text& path) {
     json.Raw("{\"key\": " + std::to_string(key) + ", \"path\": ");
     json.Text(path);
-    const std::optional<AudioProperties>& sound = PropertiesOf(match, path);
+    const std::optional<AudioProperties> sound = PropertiesOf(match, path);
     WriteField(json, "format", sound ? FormatColumnText(*sound) : Text());
     WriteField(json, "bitrate", sound ? BitrateColumnText(*sound) : Text());
     WriteField(json, "duration", sound ? DurationColumnText(*sound) : Text());

@@ -33,7 +33,8 @@ bool FitToKeep(const MatchState& state, std::uint32_t record) {
     return state.scannedFiles.At(record).stamp && !IsSymbolicLink(path) && !IsOnOverlay(path);
 }
 
-const std::optional<AudioProperties>& PropertiesAt(MatchState& state, std::uint32_t record) {
+// A copy, not a reference: the next file's properties may grow the table and move its entries.
+std::optional<AudioProperties> PropertiesAt(MatchState& state, std::uint32_t record) {
     const auto [entry, inserted] = state.properties.try_emplace(record);
     if (inserted) entry->second = ReadAudioProperties(state.scannedFiles.PathAt(record));
     return entry->second;
@@ -80,10 +81,9 @@ void ChooseKeptCopies(MatchState& state, KeepRule rule) {
     state.keptChosenAt = state.scannedFiles.Size();
 }
 
-const std::optional<AudioProperties>& PropertiesOf(MatchState& state, const Text& path) {
-    static const std::optional<AudioProperties> kNone;
+std::optional<AudioProperties> PropertiesOf(MatchState& state, const Text& path) {
     const std::optional<std::size_t> record = state.scannedFiles.IndexOf(path);
-    if (!record) return kNone;
+    if (!record) return std::nullopt;
     return PropertiesAt(state, static_cast<std::uint32_t>(*record));
 }
 
@@ -92,8 +92,8 @@ std::optional<Text> AnotherRecordingReason(MatchState& state, const Text& path) 
     if (!record) return std::nullopt;
     const std::optional<std::uint32_t> kept = KeptRecordOf(state, *record);
     if (!kept || *kept == *record) return std::nullopt;
-    const std::optional<AudioProperties>& keptSound = PropertiesAt(state, *kept);
-    const std::optional<AudioProperties>& copySound =
+    const std::optional<AudioProperties> keptSound = PropertiesAt(state, *kept);
+    const std::optional<AudioProperties> copySound =
         PropertiesAt(state, static_cast<std::uint32_t>(*record));
     if (!keptSound || !copySound) return std::nullopt;
     return murvane::AnotherRecordingReason(*keptSound, *copySound);

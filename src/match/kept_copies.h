@@ -23,7 +23,7 @@ void ChooseKeptCopies(MatchState& state, KeepRule rule);
 
 // The audio properties of a file the scan saw, read at the first asking; none when they could
 // not be read or the scan did not see the path.
-const std::optional<AudioProperties>& PropertiesOf(MatchState& state, const Text& path);
+std::optional<AudioProperties> PropertiesOf(MatchState& state, const Text& path);
 
 // Why the copy at `path` is not to be chosen automatically although its key's kept copy is
 // another file: it lasts noticeably longer or shorter (a live take, a radio edit). None when it

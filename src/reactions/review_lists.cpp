@@ -22,7 +22,7 @@ const Text& ArtistOf(const MatchState& match, const DuplicateGroup& group, const
 Text DescribeCopy(AppContext& app, int row, const Text& path) {
     Form& form = app.form;
     MatchState& match = app.state.match;
-    if (const std::optional<AudioProperties>& sound = PropertiesOf(match, path)) {
+    if (const std::optional<AudioProperties> sound = PropertiesOf(match, path)) {
         form.SetCell(kDetailList, row, kFormatColumn, FormatColumnText(*sound));
         form.SetCell(kDetailList, row, kBitRateColumn, BitrateColumnText(*sound));
         form.SetCell(kDetailList, row, kDurationColumn, DurationColumnText(*sound));
