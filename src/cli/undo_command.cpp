@@ -1,5 +1,4 @@
 #include <cstring>
-#include <ranges>
 
 #include "cli/cli.h"
 #include "cli/json_writer.h"
@@ -20,7 +19,9 @@ bool UndoRun(const std::vector<JournalRecord>& records, std::ostream& out, std::
     const Text undoRun = NewRunId();
     bool whole = true;
     JsonWriter json(out);
-    for (const JournalRecord& disposal : records | std::views::reverse) {
+    // Newest first; a reverse view does not compile with clang 14's ranges.
+    for (auto newest = records.rbegin(); newest != records.rend(); ++newest) {
+        const JournalRecord& disposal = *newest;
         if (disposal.action == JournalAction::Restore || !disposal.done ||
             AlreadyUndone(disposal, records)) {
             continue;
