@@ -7,7 +7,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev libssl-dev libabsl-dev libicu-dev libopencc-dev qt6-translations-l10n
-    xvfb xauth x11-apps imagemagick fonts-wqy-microhei
+    xvfb xauth x11-apps x11-utils imagemagick fonts-wqy-microhei
+    fusefat exfat-fuse ntfs-3g dosfstools exfatprogs
     clang-14 libclang-rt-14-dev
     dpkg-dev file man-db desktop-file-utils appstream lintian xdotool
 )
