@@ -1,5 +1,5 @@
 // Ogg Vorbis and Opus: the identification header, the first packet of the first page (Vorbis I
-// specification, section 4.2.2; RFC 7845, section 5.1), and the granule position of the stream's
+// format, section 4.2.2; RFC 7845, section 5.1), and the granule position of the stream's
 // last page, which counts its samples (for Opus, at 48 kHz and with the pre-skip included).
 #include <array>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "cli/cli_run.h"
 #include "cli/json_writer.h"
 #include "support/temp_dir.h"
 
@@ -16,18 +17,8 @@ namespace {
 using testing::TempDir;
 using Args = std::vector<std::string>;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunArgs(const Args& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunArgs;
 
 TEST(Cli, BadUseIsOneLineAndStatusTwo) {
     const Args cases[] = {

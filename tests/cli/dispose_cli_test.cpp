@@ -9,6 +9,7 @@
 
 #include "app/event_bindings.h"
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "platform/disposal_journal.h"
 #include "platform/scoped_environment.h"
 #include "support/bounded_wait.h"
@@ -25,18 +26,8 @@ using testing::SnapshotOf;
 using testing::TempDir;
 using testing::TreeSnapshot;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunArgs(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunArgs;
 
 // Yesterday by The Beatles five ways (FLAC, MP3 320k and 128k, WMA 64k, a live take of 42 s) and
 // by Ray Charles twice: by title and artist, two keys that two files or more share. The FLAC is

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "platform/disposal_journal.h"
 #include "platform/scoped_environment.h"
 #include "platform/trash.h"
@@ -17,18 +18,8 @@ namespace fs = std::filesystem;
 using testing::ScopedEnvironment;
 using testing::TempDir;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunArgs(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunArgs;
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
