@@ -82,16 +82,21 @@ void QtListBenchmark::openAGroupOfTwentyThousandFiles() {
     form.RaiseCreated();
     form.ShowCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&form.Window()));
-    murvane::DuplicateGroup group;
-    group.title = "A song title of ordinary length";
-    group.artist = "An artist";
+    murvane::MatchState& match = state.match;
+    const auto title = match.texts.Add("A song title of ordinary length").id;
+    const auto artist = match.texts.Add("An artist").id;
     for (int i = 0; i < kFiles; ++i) {
-        group.paths.push_back("/home/someone/Music/Library " + std::to_string(i % 100) +
-                              "/An album of the usual kind/" + std::to_string(i) +
-                              " - A song title of ordinary length.mp3");
-        state.match.scannedFiles.Add(group.paths.back(), {std::nullopt, group.artist, i > 0});
+        const std::string path = "/home/someone/Music/Library " + std::to_string(i % 100) +
+                                 "/An album of the usual kind/" + std::to_string(i) +
+                                 " - A song title of ordinary length.mp3";
+        match.scannedFiles.Add(path, {std::nullopt, artist, i > 0});
+        const auto record = static_cast<std::uint32_t>(i);
+        if (i == 0) {
+            match.groupTable.Append(record, title, artist, title);
+        } else {
+            match.groupTable.AppendRecord(match.groupTable.Count(), record);
+        }
     }
-    state.match.groupTable.Append(std::move(group));
     const int row = form.AppendRow(Control::超级列表框_主);
     form.SetCell(Control::超级列表框_主, row, 1, "A song title of ordinary length");
     QCoreApplication::processEvents();

@@ -18,7 +18,7 @@ std::vector<std::vector<Text>> PathsByKey(const MatchState& match) {
         if (key == ScannedFile::kNoKey) continue;
         std::vector<Text>& paths = byKey[key];
         if (paths.empty()) order.push_back(key);
-        paths.push_back(match.scannedFiles.PathAt(record));
+        paths.emplace_back(match.scannedFiles.PathAt(record));
     }
     std::vector<std::vector<Text>> shared;
     for (const std::int32_t key : order) {

@@ -76,19 +76,21 @@ void WriteRows(JsonWriter& json, const Form& form) {
     json.Raw("],\n");
 }
 
-void WriteGroups(JsonWriter& json, const GroupTable& groups) {
+void WriteGroups(JsonWriter& json, const MatchState& match) {
     json.Raw(" \"groups\": [");
-    for (int position = 1; position <= groups.Count(); ++position) {
-        const DuplicateGroup& group = groups.At(position);
+    for (int position = 1; position <= match.groupTable.Count(); ++position) {
         json.Raw(position > 1 ? ",\n  {\"paths\": [" : "\n  {\"paths\": [");
-        for (std::size_t i = 0; i < group.paths.size(); ++i) {
-            if (i) json.Raw(", ");
-            json.Text(group.paths[i]);
-        }
+        bool first = true;
+        match.groupTable.ForEachRecord(position, [&](std::uint32_t record) {
+            if (!first) json.Raw(", ");
+            first = false;
+            json.Text(GroupPathAt(match, record));
+        });
+        const GroupEntry& group = match.groupTable.At(position);
         json.Raw("], \"title\": ");
-        json.Text(group.title);
+        json.Text(match.texts.At(group.title));
         json.Raw(", \"artist\": ");
-        json.Text(group.artist);
+        json.Text(match.texts.At(group.artist));
         json.Raw("}");
     }
     json.Raw("],\n");
@@ -128,7 +130,7 @@ bool RunScan(const ScanRequest& request, std::ostream& out, std::ostream& err) {
     const bool scanned = form.Messages().empty();
     JsonWriter json(out);
     WriteRows(json, form);
-    WriteGroups(json, state.match.groupTable);
+    WriteGroups(json, state.match);
     if (request.listCopies) {
         ChooseKeptCopies(state.match, request.keep);
         WriteCopies(json, state.match);

@@ -29,14 +29,14 @@ std::vector<std::vector<std::uint32_t>> CopiesByKey(const MatchState& state) {
 // A link may lead out of the tree or to another copy; an overlay's upper file may be its own
 // lower one. Either would make the kept copy no copy at all.
 bool FitToKeep(const MatchState& state, std::uint32_t record) {
-    const Text& path = state.scannedFiles.PathAt(record);
+    const Text path(state.scannedFiles.PathAt(record));
     return state.scannedFiles.At(record).stamp && !IsSymbolicLink(path) && !IsOnOverlay(path);
 }
 
 // A copy, not a reference: the next file's properties may grow the table and move its entries.
 std::optional<AudioProperties> PropertiesAt(MatchState& state, std::uint32_t record) {
     const auto [entry, inserted] = state.properties.try_emplace(record);
-    if (inserted) entry->second = ReadAudioProperties(state.scannedFiles.PathAt(record));
+    if (inserted) entry->second = ReadAudioProperties(Text(state.scannedFiles.PathAt(record)));
     return entry->second;
 }
 

@@ -18,19 +18,48 @@ std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path) {
     if (kept == KeyCopies::kNoKept) return std::nullopt;
     const ScannedFile& keptFile = state.scannedFiles.At(kept);
     if (&keptFile == scanned || !keptFile.stamp) return std::nullopt;
-    return KeptCopy{state.scannedFiles.PathAt(kept), *keptFile.stamp};
+    return KeptCopy{Text(state.scannedFiles.PathAt(kept)), *keptFile.stamp};
+}
+
+DuplicateGroup GroupAt(const MatchState& state, int position) {
+    const GroupEntry& entry = state.groupTable.At(position);
+    DuplicateGroup group{{},
+                         state.groupTable.RecordsOf(position),
+                         Text(state.texts.At(entry.title)),
+                         Text(state.texts.At(entry.artist))};
+    group.paths.reserve(group.records.size());
+    for (const std::uint32_t record : group.records) {
+        group.paths.emplace_back(GroupPathAt(state, record));
+    }
+    return group;
+}
+
+std::string_view GroupPathAt(const MatchState& state, std::uint32_t record) {
+    return record == GroupTable::kEmptyPath ? std::string_view()
+                                            : state.scannedFiles.PathAt(record);
+}
+
+std::vector<int> GroupsWithTitle(const MatchState& state, std::string_view title) {
+    const std::optional<TextPool::Id> id = state.texts.Find(title);
+    if (!id) return {};
+    return state.groupTable.AllWithKey(state.groupTable.KeyOf(*id));
+}
+
+int FirstGroupWithTitle(const MatchState& state, std::string_view title) {
+    const std::optional<TextPool::Id> id = state.texts.Find(title);
+    return id ? state.groupTable.FirstWithKey(state.groupTable.KeyOf(*id)) : 0;
+}
+
+std::string_view ArtistAt(const MatchState& state, std::size_t record) {
+    return state.texts.At(state.scannedFiles.At(record).artist);
 }
 
 void ResetScanState(MatchState& state) {
     state.FilesSeenCount = 0;
     state.DuplicateCount = 0;
-    state.groupTable.ResetToPlaceholder();
-    state.SeenFileNames.Clear();
-    state.SeenArtists.Clear();
-    state.SeenTitles.Clear();
-    state.SeenSizes.Clear();
-    state.SeenMd5s.Clear();
-    state.ListedTitles.Clear();
+    state.texts.Clear();
+    state.seen.Clear();
+    state.groupTable.ResetToPlaceholder(TextPool::kEmpty);
     state.listedRows.clear();
     state.firstOfKey.clear();
     state.keys.clear();

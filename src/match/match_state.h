@@ -5,41 +5,52 @@
 #include <absl/container/flat_hash_map.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "match/group_table.h"
 #include "match/scanned_files.h"
-#include "match/seen_set.h"
+#include "match/seen_values.h"
 #include "platform/content_pre_filter.h"
 #include "platform/file_identity.h"
 #include "properties/audio_properties.h"
+#include "text/text_pool.h"
 
 namespace murvane {
 
-// One file's value for each criterion, in the order they are tested. An empty value is never
-// seen: an empty title, or a file whose bytes could not be read.
+// A file's texts for the criteria compared as text. An empty value is never seen: an empty title
+// or artist.
 struct CriterionValues {
     Text fileName;
     Text title;   // trimmed
     Text artist;  // trimmed
-    Text size;    // bytes, in decimal
-    Text md5;     // 32 lower-case hex digits
+};
+
+// The numbers of a file's ticked values in the scan's pool of texts (the size in decimal, the MD5
+// as 32 lower-case hex digits); kNone for a value that is not ticked or is empty, as are the size
+// and MD5 of a file whose bytes could not be read.
+struct ValueIds {
+    static constexpr TextPool::Id kNone = UINT32_MAX;
+    TextPool::Id fileName = kNone;
+    TextPool::Id title = kNone;
+    TextPool::Id artist = kNone;
+    TextPool::Id size = kNone;
+    TextPool::Id md5 = kNone;
+    friend bool operator==(const ValueIds&, const ValueIds&) = default;
+    template <class H>
+    friend H AbslHashValue(H hash, const ValueIds& ids) {
+        return H::combine(std::move(hash), ids.fileName, ids.title, ids.artist, ids.size, ids.md5);
+    }
 };
 
 // The first file of a size or of a signature, not hashed yet: it waits until a second file of
-// that kind comes.
+// that kind comes. Its path and stamp are in its record.
 struct UnhashedFile {
-    Text path;
-    std::optional<FileStamp> stamp;
-    CriterionValues values;  // all but the MD5
-    std::size_t record = 0;  // its number in the scanned files
-};
-
-// The first physical file met with a combined key, and the number of that key.
-struct FirstOfKey {
-    FileId id;
-    std::int32_t number = 0;
+    std::uint32_t record = 0;  // its number in the scanned files
+    ValueIds ids;              // all but the MD5
 };
 
 // The files of one combined key, by their numbers in the scanned files: the first met, and the
@@ -59,21 +70,33 @@ struct KeptCopy {
     friend bool operator==(const KeptCopy&, const KeptCopy&) = default;
 };
 
+// A group as the lists show it: its paths, founder first, each with its record (none for the
+// placeholder's empty path), and the founder's raw title and artist.
+struct DuplicateGroup {
+    std::vector<Text> paths;
+    std::vector<std::uint32_t> records;
+    Text title;
+    Text artist;
+};
+
+// What the scan keeps, and why (a library may have a million files):
+// - every file's record (ScannedFiles: its stamp for the disposal's checks, its path, its artist,
+//   its key and whether an earlier copy shares it);
+// - each distinct title, artist, name, size and MD5 once, in `texts`, with the criteria that met
+//   it in `seen`;
+// - the groups by title (GroupTable: record numbers and text numbers);
+// - one combined key per distinct set of ticked values, with its first and kept copy.
 struct MatchState {
     std::int32_t FilesSeenCount = 0;
     std::int32_t DuplicateCount = 0;
     GroupTable groupTable;
-    SeenSet SeenFileNames;
-    SeenSet SeenArtists;
-    SeenSet SeenTitles;
-    SeenSet SeenSizes;
-    SeenSet SeenMd5s;
-    SeenSet ListedTitles;
-    // The main-list row written for each key of ListedTitles; one row per listed title.
-    absl::flat_hash_map<Text, int> listedRows;
-    // The first file of each combined key (every ticked value together), and the copies of each.
-    absl::flat_hash_map<Text, FirstOfKey> firstOfKey;
-    std::vector<KeyCopies> keys;
+    TextPool texts;
+    SeenValues seen;
+    // The main-list row written for each listed title key; one row per listed title.
+    absl::flat_hash_map<TextPool::Id, int> listedRows;
+    // The number of each combined key (every ticked value together), and the copies of each.
+    absl::flat_hash_map<ValueIds, std::int32_t> firstOfKey;
+    std::deque<KeyCopies> keys;
     // The rule the kept copies were last chosen by (-1: the scan's own, the first met), and how
     // many files the scan had seen then.
     int keptRule = -1;
@@ -92,6 +115,17 @@ bool HasTwin(const MatchState& state, const Text& path);
 // The copy of the path's key that stays on disk, when that is another file; none for a path
 // without a key, for the kept copy itself and for a kept copy the scan could not stamp.
 std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path);
+
+// The group at `position`, with its paths and texts.
+DuplicateGroup GroupAt(const MatchState& state, int position);
+// The path of a group's record: empty for the placeholder's.
+std::string_view GroupPathAt(const MatchState& state, std::uint32_t record);
+// Positions of every group with the title's key (the title itself, byte for byte, unless it leads
+// to a key), ascending; the first of them, 0 when none.
+std::vector<int> GroupsWithTitle(const MatchState& state, std::string_view title);
+int FirstGroupWithTitle(const MatchState& state, std::string_view title);
+// The raw artist the scan read from the record's file.
+std::string_view ArtistAt(const MatchState& state, std::size_t record);
 
 // Zeroes the counters, installs a table holding only the placeholder group, empties the sets.
 void ResetScanState(MatchState& state);

@@ -12,10 +12,10 @@ constexpr long long kLongestWholePath = 50;
 constexpr long long kHeadSearchStart = 4;
 
 // A criterion that is not ticked always agrees; a ticked one agrees when the non-empty value
-// was already in its set. The value is added either way, duplicates included.
-int SeenBefore(int ticked, SeenSet& seen, const Text& value) {
+// was met before. The value is noted either way, duplicates included.
+int SeenBefore(int ticked, SeenValues& seen, Criterion criterion, TextPool::Id value) {
     if (!ticked) return 1;
-    return !value.empty() && !seen.Add(value) ? 1 : 0;
+    return value != ValueIds::kNone && !seen.Add(criterion, value) ? 1 : 0;
 }
 
 }  // namespace
@@ -39,22 +39,27 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     view_.ShowProgress(progress_, state_.FilesSeenCount);
 
     StampedTrack read = readTrack_(path, stamp, std::move(opened));
-    TrackInfo& info = read.info;
+    const TrackInfo& info = read.info;
     const Text foldedTitle = folding_ ? folding_->cache.Fold(info.title, FoldKind::Title) : Text();
-    // Groups and rows are found by it; the group founded below takes the raw title away.
-    const Text* titleKey = folding_ ? &foldedTitle : &info.title;
-    CriterionValues values = ComparedValues(path, info, foldedTitle);
-    PrefetchLookups(values, *titleKey);
-    if (!ReadContent(path, stamp, std::move(read.file), values)) return;
-    std::optional<Text> key = CombinedKey(values);
+    // Groups and rows are found by it.
+    const Text& titleKeyText = folding_ ? foldedTitle : info.title;
+    const CriterionValues values = ComparedValues(path, info, foldedTitle);
+    PrefetchLookups(values, titleKeyText);
+    ValueIds ids{Intern(values.fileName, options_.byFileName),
+                 Intern(values.title, options_.byTitle), Intern(values.artist, options_.byArtist)};
+    if (!ReadContent(path, stamp, std::move(read.file), ids)) return;
+    const std::optional<ValueIds> key = CombinedKey(ids);
     if (key) state_.firstOfKey.prefetch(*key);
-    const bool allSeenBefore = ComputeFlags(values).All();
-    const KeyJoined joined = JoinKey(std::move(key), stamp, state_.scannedFiles.Size());
-    state_.scannedFiles.Add(path, ScannedFile{stamp, info.artist, joined.hasTwin, joined.key});
+    const bool allSeenBefore = ComputeFlags(ids).All();
+    const auto record = static_cast<std::uint32_t>(state_.scannedFiles.Size());
+    const KeyJoined joined = JoinKey(key, stamp, record);
+    const TextPool::Id artist = state_.texts.Add(info.artist).id;
+    state_.scannedFiles.Add(path, ScannedFile{stamp, artist, joined.hasTwin, joined.key});
+    const TextPool::Id titleKey = state_.texts.Add(titleKeyText).id;
     if (allSeenBefore) {
-        RecordDuplicate(path, info, *titleKey);
+        RecordDuplicate(record, info, titleKey);
     } else {
-        FoundGroup(path, info, foldedTitle);
+        FoundGroup(record, info, titleKey);
     }
 }
 
@@ -76,6 +81,13 @@ CriterionValues Matcher::ComparedValues(const Text& path, const TrackInfo& info,
     return values;
 }
 
+// The value's number in the scan's pool; none for a value not ticked or empty, which no
+// criterion looks at.
+TextPool::Id Matcher::Intern(const Text& value, bool ticked) {
+    if (!ticked || value.empty()) return ValueIds::kNone;
+    return state_.texts.Add(value).id;
+}
+
 // A name is compared as the text it means. Almost every name is UTF-8 and passes through the
 // converter's check alone; only the others are converted.
 Text Matcher::NameAsText(const Text& path) {
@@ -92,31 +104,29 @@ Text Matcher::NameAsText(const Text& path) {
 // set before any file that could share it, so the outcome is that of hashing every file in turn.
 // False when a stop request abandoned a hash.
 bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
-                          std::unique_ptr<FileReader> opened, CriterionValues& values) {
+                          std::unique_ptr<FileReader> opened, ValueIds& ids) {
     if (!options_.bySize && !options_.byMd5) return true;
     const std::unique_ptr<FileContent> content =
         opened ? content_.Adopt(path, stamp, std::move(opened)) : content_.Open(path, stamp);
     if (!content) return true;
     const long long size = content->Size();
-    values.size = NumberText(size);
+    ids.size = Intern(NumberText(size), options_.bySize);
     if (!options_.byMd5) return true;
 
     const auto unhashed = [&] {
-        return UnhashedFile{path, stamp, values, state_.scannedFiles.Size()};
+        return UnhashedFile{static_cast<std::uint32_t>(state_.scannedFiles.Size()), ids};
     };
     auto bySize = state_.unhashed.bySize.Arrive(size, unhashed);
     if (bySize.first) return true;
-    if (bySize.waiting) SignWaitingFile(std::move(*bySize.waiting), size);
+    if (bySize.waiting) SignWaitingFile(*bySize.waiting, size);
     const std::optional<std::uint64_t> ends = content->EndsDigest();
     if (!ends) return true;
     auto bySignature = state_.unhashed.bySignature.Arrive({size, *ends}, unhashed);
     if (bySignature.first) return true;
-    if (bySignature.waiting && !HashWaitingFile(std::move(*bySignature.waiting), size)) {
-        return false;
-    }
+    if (bySignature.waiting && !HashWaitingFile(*bySignature.waiting, size)) return false;
     const Md5Outcome md5 = content->Md5();
     if (md5.stopped) return false;
-    values.md5 = md5.hex;
+    ids.md5 = Intern(md5.hex, true);
     return true;
 }
 
@@ -124,11 +134,12 @@ bool Matcher::ReadContent(const Text& path, const std::optional<FileStamp>& stam
 // its signature; none has come yet, as its size was not shared before.
 void Matcher::SignWaitingFile(UnhashedFile file, long long size) {
     // One that changed its size since is no longer the file the scan saw, and gets no MD5.
-    const std::unique_ptr<FileContent> content = content_.Open(file.path, StampOf(file.path));
+    const Text path(state_.scannedFiles.PathAt(file.record));
+    const std::unique_ptr<FileContent> content = content_.Open(path, StampOf(path));
     if (!content || content->Size() != size) return;
     const std::optional<std::uint64_t> ends = content->EndsDigest();
     if (!ends) return;
-    state_.unhashed.bySignature.KeepIfFirst({size, *ends}, [&] { return std::move(file); });
+    state_.unhashed.bySignature.KeepIfFirst({size, *ends}, [&] { return file; });
 }
 
 // Hashes the first file of its signature, which waited for a second one. It is out of the state
@@ -136,15 +147,16 @@ void Matcher::SignWaitingFile(UnhashedFile file, long long size) {
 bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     // One that changed its size since is no longer the file the scan saw, and gets no MD5. Its
     // stamp from the walk may be old by now: a digest made ahead is checked against a fresh one.
-    const std::unique_ptr<FileContent> content = content_.Open(file.path, StampOf(file.path));
+    const Text path(state_.scannedFiles.PathAt(file.record));
+    const std::unique_ptr<FileContent> content = content_.Open(path, StampOf(path));
     const Md5Outcome md5 = content && content->Size() == size ? content->Md5() : Md5Outcome{};
     if (md5.stopped) return false;
-    file.values.md5 = md5.hex;
-    if (!md5.hex.empty()) state_.SeenMd5s.Add(md5.hex);
+    file.ids.md5 = Intern(md5.hex, true);
+    if (file.ids.md5 != ValueIds::kNone) state_.seen.Add(Criterion::Md5, file.ids.md5);
     // No earlier file shares its signature, so it has no twin; its key marks it the first of its
     // kind.
-    state_.scannedFiles.At(file.record).key =
-        JoinKey(CombinedKey(file.values), file.stamp, file.record).key;
+    ScannedFile& scanned = state_.scannedFiles.At(file.record);
+    scanned.key = JoinKey(CombinedKey(file.ids), scanned.stamp, file.record).key;
     return true;
 }
 
@@ -152,80 +164,72 @@ bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
 // lookups of one file do not depend on one another, so their memory is asked for at once, and
 // the waits overlap instead of following each other.
 void Matcher::PrefetchLookups(const CriterionValues& values, const Text& titleKey) const {
-    if (options_.byFileName) state_.SeenFileNames.Prefetch(values.fileName);
-    if (options_.byTitle) state_.SeenTitles.Prefetch(values.title);
-    if (options_.byArtist) state_.SeenArtists.Prefetch(values.artist);
-    state_.groupTable.PrefetchKey(titleKey);
+    if (options_.byFileName) state_.texts.Prefetch(values.fileName);
+    if (options_.byTitle) state_.texts.Prefetch(values.title);
+    if (options_.byArtist) state_.texts.Prefetch(values.artist);
+    state_.texts.Prefetch(titleKey);
 }
 
-Matcher::MatchFlags Matcher::ComputeFlags(const CriterionValues& values) {
+Matcher::MatchFlags Matcher::ComputeFlags(const ValueIds& ids) {
+    SeenValues& seen = state_.seen;
     MatchFlags flags;
-    flags.fileName = SeenBefore(options_.byFileName, state_.SeenFileNames, values.fileName);
-    flags.title = SeenBefore(options_.byTitle, state_.SeenTitles, values.title);
-    flags.artist = SeenBefore(options_.byArtist, state_.SeenArtists, values.artist);
-    flags.size = SeenBefore(options_.bySize, state_.SeenSizes, values.size);
-    flags.md5 = SeenBefore(options_.byMd5, state_.SeenMd5s, values.md5);
+    flags.fileName = SeenBefore(options_.byFileName, seen, Criterion::FileName, ids.fileName);
+    flags.title = SeenBefore(options_.byTitle, seen, Criterion::Title, ids.title);
+    flags.artist = SeenBefore(options_.byArtist, seen, Criterion::Artist, ids.artist);
+    flags.size = SeenBefore(options_.bySize, seen, Criterion::Size, ids.size);
+    flags.md5 = SeenBefore(options_.byMd5, seen, Criterion::Md5, ids.md5);
     return flags;
 }
 
-// Every ticked value together, each led by its length so that no two combinations read alike.
-// An empty value (a file whose bytes could not be read has no size or MD5, nor has one not
-// hashed, or not yet, as the first of its size or signature) gives no key, and so does a scan with
-// nothing ticked: such files never count as copies of one another.
-std::optional<Text> Matcher::CombinedKey(const CriterionValues& values) const {
-    Text key;
+// Every ticked value together. An empty value (a file whose bytes could not be read has no size
+// or MD5, nor has one not hashed, or not yet, as the first of its size or signature) gives no
+// key, and so does a scan with nothing ticked: such files never count as copies of one another.
+std::optional<ValueIds> Matcher::CombinedKey(const ValueIds& ids) const {
+    bool anyTicked = false;
     for (const auto& [ticked, value] : {
-             std::pair{options_.byFileName, &values.fileName},
-             std::pair{options_.byTitle, &values.title},
-             std::pair{options_.byArtist, &values.artist},
-             std::pair{options_.bySize, &values.size},
-             std::pair{options_.byMd5, &values.md5},
+             std::pair{options_.byFileName, ids.fileName},
+             std::pair{options_.byTitle, ids.title},
+             std::pair{options_.byArtist, ids.artist},
+             std::pair{options_.bySize, ids.size},
+             std::pair{options_.byMd5, ids.md5},
          }) {
         if (!ticked) continue;
-        if (value->empty()) return std::nullopt;
-        key += NumberText(static_cast<long long>(value->size()));
-        key += ':';
-        key += *value;
+        if (value == ValueIds::kNone) return std::nullopt;
+        anyTicked = true;
     }
-    if (key.empty()) return std::nullopt;
-    return key;
+    if (!anyTicked) return std::nullopt;
+    return ids;
 }
 
 // The first physical file of a key has no twin; every later one has. A file that could not be
 // identified has none, and founds nothing. The first file of a key is its kept copy until a
 // rule chooses another.
-Matcher::KeyJoined Matcher::JoinKey(std::optional<Text> key, const std::optional<FileStamp>& stamp,
-                                    std::size_t record) {
+Matcher::KeyJoined Matcher::JoinKey(const std::optional<ValueIds>& key,
+                                    const std::optional<FileStamp>& stamp, std::uint32_t record) {
     if (!key || !stamp) return {};
     const auto number = static_cast<std::int32_t>(state_.keys.size());
-    const auto [first, inserted] =
-        state_.firstOfKey.try_emplace(std::move(*key), FirstOfKey{stamp->id, number});
+    const auto [entry, inserted] = state_.firstOfKey.try_emplace(*key, number);
     if (inserted) {
-        const auto index = static_cast<std::uint32_t>(record);
-        state_.keys.push_back(KeyCopies{index, index});
+        state_.keys.push_back(KeyCopies{record, record});
+        return {false, number};
     }
-    return {!inserted && first->second.id != stamp->id, first->second.number};
+    const std::uint32_t first = state_.keys[static_cast<std::size_t>(entry->second)].first;
+    return {state_.scannedFiles.At(first).stamp->id != stamp->id, entry->second};
 }
 
-// The record's texts are not needed after this: the group takes them over.
-void Matcher::FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle) {
-    DuplicateGroup group{std::vector<Text>(1, path), std::move(info.title), std::move(info.artist)};
-    if (folding_) {
-        state_.groupTable.Append(std::move(group), foldedTitle);
-    } else {
-        state_.groupTable.Append(std::move(group));
-    }
+void Matcher::FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey) {
+    const TextPool::Id title = folding_ ? state_.texts.Add(info.title).id : titleKey;
+    state_.groupTable.Append(record, title, state_.scannedFiles.At(record).artist, titleKey);
 }
 
-void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info, const Text& titleKey) {
+void Matcher::RecordDuplicate(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey) {
     const int row = ListRowFor(info, titleKey);
     if (const int position = state_.groupTable.FirstWithKey(titleKey); position != 0) {
-        state_.groupTable.AppendPath(position, path);
+        state_.groupTable.AppendRecord(position, record);
         // Rows past the number of groups keep their count, as the row walk has always stopped
         // there.
         if (row <= state_.groupTable.Count()) {
-            const auto count = state_.groupTable.At(position).paths.size();
-            view_.ShowGroupSize(row, static_cast<long long>(count));
+            view_.ShowGroupSize(row, state_.groupTable.At(position).size);
         }
     }
     ++state_.DuplicateCount;
@@ -234,11 +238,12 @@ void Matcher::RecordDuplicate(const Text& path, const TrackInfo& info, const Tex
 
 // The main-list row of the file's title key, appended with the file's raw title and artist
 // when the key is listed for the first time. The review finds the groups by the row's title.
-int Matcher::ListRowFor(const TrackInfo& info, const Text& titleKey) {
-    if (!state_.ListedTitles.Add(titleKey)) return state_.listedRows.at(titleKey);
+int Matcher::ListRowFor(const TrackInfo& info, TextPool::Id titleKey) {
+    const auto [entry, isNew] = state_.listedRows.try_emplace(titleKey, 0);
+    if (!isNew) return entry->second;
     const int row = view_.AppendTitleRow(info.title, info.artist);
-    state_.listedRows.emplace(titleKey, row);
-    if (folding_) state_.groupTable.LeadTitleTo(info.title, titleKey);
+    state_.listedRows[titleKey] = row;
+    if (folding_) state_.groupTable.LeadTitleTo(state_.texts.Add(info.title).id, titleKey);
     return row;
 }
 

@@ -72,22 +72,23 @@ class Matcher {
 
     CriterionValues ComparedValues(const Text& path, const TrackInfo& info,
                                    const Text& foldedTitle);
+    TextPool::Id Intern(const Text& value, bool ticked);
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
-                     std::unique_ptr<FileReader> opened, CriterionValues& values);
+                     std::unique_ptr<FileReader> opened, ValueIds& ids);
     void SignWaitingFile(UnhashedFile file, long long size);
     bool HashWaitingFile(UnhashedFile file, long long size);
     void PrefetchLookups(const CriterionValues& values, const Text& titleKey) const;
-    MatchFlags ComputeFlags(const CriterionValues& values);
-    std::optional<Text> CombinedKey(const CriterionValues& values) const;
+    MatchFlags ComputeFlags(const ValueIds& ids);
+    std::optional<ValueIds> CombinedKey(const ValueIds& ids) const;
     struct KeyJoined {
         bool hasTwin = false;
         std::int32_t key = ScannedFile::kNoKey;
     };
-    KeyJoined JoinKey(std::optional<Text> key, const std::optional<FileStamp>& stamp,
-                      std::size_t record);
-    void FoundGroup(const Text& path, TrackInfo& info, const Text& foldedTitle);
-    void RecordDuplicate(const Text& path, const TrackInfo& info, const Text& titleKey);
-    int ListRowFor(const TrackInfo& info, const Text& titleKey);
+    KeyJoined JoinKey(const std::optional<ValueIds>& key, const std::optional<FileStamp>& stamp,
+                      std::uint32_t record);
+    void FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey);
+    void RecordDuplicate(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey);
+    int ListRowFor(const TrackInfo& info, TextPool::Id titleKey);
     Text NameAsText(const Text& path);
 
     MatchState& state_;

@@ -2,9 +2,11 @@
 // end before anyone looks one up: so the records are kept in the order they came, and the index
 // by path is made at the first lookup, catching up with the records added since at each later
 // one. The scan itself then pays no hashing, no table probe and no table growth per file.
+// A library may hold a million files: a record has a fixed size, its path sits end to end with the
+// others in an arena, and its artist is a number in the scan's pool of texts.
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +16,15 @@
 
 #include "platform/file_identity.h"
 #include "text/text.h"
+#include "text/text_arena.h"
+#include "text/text_pool.h"
 
 namespace murvane {
 
 // What the scan saw of one file, for the review and the disposal that follow it.
 struct ScannedFile {
     std::optional<FileStamp> stamp;  // none when the file vanished before it was read
-    Text artist;                     // the file's own raw artist
+    TextPool::Id artist = 0;         // the file's own raw artist, in MatchState::texts
     // An earlier, physically different file of this scan shares every ticked criterion: the
     // only files that may be chosen automatically, or deleted.
     bool hasTwin = false;
@@ -32,29 +36,57 @@ struct ScannedFile {
 
 class ScannedFiles {
   public:
+    ScannedFiles();
+
     // A path added again replaces what was recorded of it. The record's number is the count of
     // records before it.
-    void Add(const Text& path, ScannedFile file);
+    void Add(std::string_view path, ScannedFile file);
     // Only on the thread that adds: a lookup brings the index up to date.
-    const ScannedFile* Find(const Text& path) const;
+    const ScannedFile* Find(std::string_view path) const;
     // The number of the path's record; none when it was not added.
-    std::optional<std::size_t> IndexOf(const Text& path) const;
+    std::optional<std::size_t> IndexOf(std::string_view path) const;
     std::size_t Size() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
-    const Text& PathAt(std::size_t record) const { return records_[record].path; }
+    std::string_view PathAt(std::size_t record) const { return paths_.At(records_[record].path); }
     ScannedFile& At(std::size_t record) { return records_[record].file; }
     const ScannedFile& At(std::size_t record) const { return records_[record].file; }
     void Clear();
 
   private:
     struct Record {
-        Text path;
         ScannedFile file;
+        TextArena::Ref path = 0;
+    };
+    // The index holds record numbers and reaches their paths through the arena.
+    struct PathHash {
+        using is_transparent = void;
+        const ScannedFiles* files;
+        std::size_t operator()(std::string_view path) const;
+        std::size_t operator()(std::uint32_t record) const;
+    };
+    struct PathEqual {
+        using is_transparent = void;
+        const ScannedFiles* files;
+        bool operator()(std::uint32_t a, std::uint32_t b) const {
+            return files->PathAt(a) == files->PathAt(b);
+        }
+        bool operator()(std::uint32_t record, std::string_view path) const {
+            return files->PathAt(record) == path;
+        }
+        bool operator()(std::string_view path, std::uint32_t record) const {
+            return files->PathAt(record) == path;
+        }
     };
 
-    // A deque keeps each record, and so each path the index points into, where it is.
+    // The index's hash and comparison point back here, so the files never move.
+    ScannedFiles(const ScannedFiles&) = delete;
+    ScannedFiles& operator=(const ScannedFiles&) = delete;
+
+    void CatchUpIndex() const;
+
     std::deque<Record> records_;
-    mutable absl::flat_hash_map<std::string_view, std::size_t> byPath_;
+    TextArena paths_;
+    mutable absl::flat_hash_set<std::uint32_t, PathHash, PathEqual> byPath_;
     mutable std::size_t indexed_ = 0;  // the records before this one are in the index
 };
 

@@ -44,9 +44,9 @@ std::vector<int> WorkList(const Form& form) {
 void QueueSurplusCopies(AppContext& app, int row) {
     const Text title = app.form.Cell(超级列表框_主, row, 1);
     MatchState& match = app.state.match;
-    const int position = match.groupTable.FirstWithTitle(title);
+    const int position = FirstGroupWithTitle(match, title);
     if (position == 0) return;
-    const std::vector<Text> paths = match.groupTable.At(position).paths;
+    const std::vector<Text> paths = GroupAt(match, position).paths;
     for (const Text& path : paths) {
         if (IsSurplusCopy(match, path)) RequestDisposal(app, path, app.state.ScanNumber);
     }

@@ -11,10 +11,10 @@ constexpr Control kMainList = Control::超级列表框_主;
 constexpr Control kDetailList = Control::超级列表框_辅;
 
 // Each file shows its own artist, so that two recordings of one title can be told apart; the
-// placeholder's empty path and files no longer known show the group's.
-const Text& ArtistOf(const MatchState& match, const DuplicateGroup& group, const Text& path) {
-    const ScannedFile* scanned = FindScanned(match, path);
-    return scanned != nullptr ? scanned->artist : group.artist;
+// placeholder's empty path shows the group's.
+Text ArtistOf(const MatchState& match, const DuplicateGroup& group, std::size_t member) {
+    const std::uint32_t record = group.records[member];
+    return record == GroupTable::kEmptyPath ? group.artist : Text(ArtistAt(match, record));
 }
 
 // What the copy sounds like, and whether it stays: the kept copy says so, and a copy that is
@@ -48,7 +48,7 @@ void AppendDetailRows(AppContext& app, const DuplicateGroup& group) {
         const int row = form.AppendRow(kDetailList);
         form.SetCell(kDetailList, row, 0, NumberText(static_cast<long long>(i) + 1));
         form.SetCell(kDetailList, row, 1, group.title);
-        form.SetCell(kDetailList, row, 2, ArtistOf(match, group, path));
+        form.SetCell(kDetailList, row, 2, ArtistOf(match, group, i));
         form.SetCell(kDetailList, row, kPathColumn, path);
         const Text note = DescribeCopy(app, row, path);
         if (!ShowKnownOutcome(app, row, path)) {
@@ -81,8 +81,8 @@ void ShowGroupFiles(AppContext& app) {
     ChooseKeptCopies(app);
     const Text key = form.Cell(kMainList, form.FirstSelectedRow(kMainList), 1);
     const MatchState& match = app.state.match;
-    for (int position : match.groupTable.AllWithTitle(key)) {
-        AppendDetailRows(app, match.groupTable.At(position));
+    for (int position : GroupsWithTitle(match, key)) {
+        AppendDetailRows(app, GroupAt(match, position));
     }
 
     // Auto-select ticks only the surplus copies: the kept copy of every distinct recording

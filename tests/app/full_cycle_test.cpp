@@ -123,9 +123,9 @@ TEST(EveryKind, CopiesOfOneSongInEveryKindFormOneGroup) {
     ASSERT_EQ(form.RowCount(超级列表框_主), 1);
     EXPECT_EQ(form.Cell(超级列表框_主, 0, 1), "月亮代表我的心");
     EXPECT_EQ(form.Cell(超级列表框_主, 0, 3), std::to_string(std::size(names)));
-    const int position = state.match.groupTable.FirstWithTitle("月亮代表我的心");
+    const int position = FirstGroupWithTitle(state.match, "月亮代表我的心");
     ASSERT_NE(position, 0);
-    EXPECT_EQ(state.match.groupTable.At(position).paths.size(), std::size(names));
+    EXPECT_EQ(GroupAt(state.match, position).paths.size(), std::size(names));
 }
 
 }  // namespace

@@ -23,9 +23,19 @@ class ReviewWindow {
     }
 
     // As a scan would leave it: every file after the group's first is a twin of an earlier one.
-    void AddGroup(const Text& title, std::vector<Text> paths, const Text& artist = "") {
+    void AddGroup(const Text& title, const std::vector<Text>& paths, const Text& artist = "") {
+        MatchState& match = state_.match;
         for (std::size_t i = 0; i < paths.size(); ++i) AddScanned(paths[i], i > 0, artist);
-        state_.match.groupTable.Append(DuplicateGroup{std::move(paths), title, artist});
+        const auto recordOf = [&](const Text& path) {
+            return static_cast<std::uint32_t>(*match.scannedFiles.IndexOf(path));
+        };
+        const TextPool::Id titleId = match.texts.Add(title).id;
+        match.groupTable.Append(recordOf(paths.front()), titleId, match.texts.Add(artist).id,
+                                titleId);
+        const int position = match.groupTable.Count();
+        for (std::size_t i = 1; i < paths.size(); ++i) {
+            match.groupTable.AppendRecord(position, recordOf(paths[i]));
+        }
     }
     // What the scan saw of the path: the file as it is now. A file without a twin founds a key
     // and is its kept copy; one with a twin is a copy of the key founded last. A scan sees each
@@ -36,7 +46,8 @@ class ReviewWindow {
         const auto record = static_cast<std::uint32_t>(match.scannedFiles.Size());
         if (!hasTwin || match.keys.empty()) match.keys.push_back(KeyCopies{record, record});
         const auto key = static_cast<std::int32_t>(match.keys.size() - 1);
-        match.scannedFiles.Add(path, ScannedFile{StampAsScanned(path), artist, hasTwin, key});
+        match.scannedFiles.Add(
+            path, ScannedFile{StampAsScanned(path), match.texts.Add(artist).id, hasTwin, key});
     }
     // The file as it is now; a path with nothing behind it (most lists here are made of such
     // paths) as a file the scan saw there that has gone since.

@@ -135,7 +135,7 @@ class MatcherTest : public ::testing::Test {
         return duplicates;
     }
 
-    Paths PathsOf(int position) const { return state_.groupTable.At(position).paths; }
+    Paths PathsOf(int position) const { return GroupAt(state_, position).paths; }
 
     MatchState state_;
     MatchOptions options_{.byTitle = 1, .wantMp3 = 1};
@@ -153,7 +153,7 @@ TEST_F(MatcherTest, DuplicatesJoinTheFoundersGroupAndShareOneRow) {
     ASSERT_EQ(state_.groupTable.Count(), 3);
     EXPECT_EQ(PathsOf(1), Paths{""}) << "the placeholder";
     EXPECT_EQ(PathsOf(2), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/d.mp3"}));
-    EXPECT_EQ(state_.groupTable.At(2).artist, "Ann");
+    EXPECT_EQ(GroupAt(state_, 2).artist, "Ann");
     EXPECT_EQ(PathsOf(3), Paths{"/m/c.mp3"});
     EXPECT_EQ(MainRows(), (Rows{{"1", "X", "Bob", "3"}}));
     EXPECT_EQ(state_.FilesSeenCount, 4);
@@ -361,7 +361,8 @@ TEST_F(MatcherTest, EndsSortOutFilesOfOneSizeBeforeTheWholeHash) {
         EXPECT_EQ(content_.hashed, c.hashed) << c.what;
         EXPECT_EQ(Duplicates(files), c.duplicates) << c.what;
         EXPECT_EQ(Twins(files), c.duplicates) << c.what;
-        EXPECT_EQ(state_.SeenMd5s.Size(), c.hashed.size() - c.duplicates.size()) << c.what;
+        EXPECT_EQ(state_.seen.Count(Criterion::Md5), c.hashed.size() - c.duplicates.size())
+            << c.what;
     }
 }
 
@@ -400,7 +401,7 @@ TEST_F(MatcherTest, AScanStartedDuringAHashKeepsItsState) {
     EXPECT_EQ(state_.groupTable.Count(), 1);
     EXPECT_TRUE(state_.scannedFiles.Empty());
     EXPECT_TRUE(state_.unhashed.Empty());
-    EXPECT_EQ(state_.SeenMd5s.Size(), 0u);
+    EXPECT_EQ(state_.seen.Count(Criterion::Md5), 0u);
 }
 
 TEST_F(MatcherTest, FileNamesCompareByteForByte) {
@@ -487,8 +488,9 @@ TEST_F(MatcherTest, ResetLeavesOnlyThePlaceholder) {
     EXPECT_EQ(state_.groupTable.Count(), 1);
     EXPECT_EQ(state_.FilesSeenCount, 0);
     EXPECT_EQ(state_.DuplicateCount, 0);
-    EXPECT_EQ(state_.SeenTitles.Size() + state_.ListedTitles.Size(), 0u);
-    EXPECT_EQ(state_.SeenSizes.Size() + state_.SeenMd5s.Size(), 0u);
+    EXPECT_EQ(state_.seen.Count(Criterion::Title) + state_.listedRows.size(), 0u);
+    EXPECT_EQ(state_.seen.Count(Criterion::Size) + state_.seen.Count(Criterion::Md5), 0u);
+    EXPECT_EQ(state_.texts.Size(), 1u) << "the empty text alone";
     EXPECT_TRUE(state_.unhashed.Empty());
     form_.ClearRows(kMainList);
     Scan({{"/a.mp3", {"X", "", "ab"}}, {"/b.mp3", {"X", "", "ab"}}, {"/c.mp3", {"Y", "", "c"}}});
@@ -521,15 +523,17 @@ TEST(FileNameOf, TakesWhatFollowsTheLastSeparator) {
     EXPECT_EQ(FileNameOf("/a/"), "");
 }
 
-TEST(SeenSet, AddsEachKeyOnceUntilCleared) {
-    SeenSet set;
-    EXPECT_TRUE(set.Add("b"));
-    EXPECT_TRUE(set.Add(""));
-    EXPECT_FALSE(set.Add("b"));
-    EXPECT_EQ(set.Size(), 2u);
-    set.Clear();
-    EXPECT_EQ(set.Size(), 0u);
-    EXPECT_TRUE(set.Add("b"));
+TEST(SeenValues, NotesEachTextOncePerCriterionUntilCleared) {
+    SeenValues seen;
+    EXPECT_TRUE(seen.Add(Criterion::Title, 3));
+    EXPECT_TRUE(seen.Add(Criterion::Artist, 3)) << "a title met is no artist met";
+    EXPECT_FALSE(seen.Add(Criterion::Title, 3));
+    EXPECT_TRUE(seen.Add(Criterion::Title, 0));
+    EXPECT_EQ(seen.Count(Criterion::Title), 2u);
+    EXPECT_EQ(seen.Count(Criterion::Md5), 0u);
+    seen.Clear();
+    EXPECT_EQ(seen.Count(Criterion::Title), 0u);
+    EXPECT_TRUE(seen.Add(Criterion::Title, 3));
 }
 
 // One song under the spellings of Taiwan, the mainland and a ripper's quality marks; a live
@@ -559,7 +563,7 @@ TEST_F(MatcherTest, FoldedSpellingsMeetAndShowTheirOwnTexts) {
 
     ASSERT_EQ(state_.groupTable.Count(), 4);
     EXPECT_EQ(PathsOf(2), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
-    EXPECT_EQ(state_.groupTable.At(2).title, "後來") << "the founder's raw title";
+    EXPECT_EQ(GroupAt(state_, 2).title, "後來") << "the founder's raw title";
     EXPECT_EQ(PathsOf(3), Paths{"/m/d.mp3"}) << "a live take is another recording";
     EXPECT_EQ(PathsOf(4), (Paths{"/m/e.mp3", "/m/f.mp3"}));
     // One row per folded title, showing the first duplicate's own texts.
@@ -567,9 +571,9 @@ TEST_F(MatcherTest, FoldedSpellingsMeetAndShowTheirOwnTexts) {
                                 {"2", "Yesterday (Remastered 2009)", "the beatles", "2"}}));
     EXPECT_EQ(Twins(kSpelledFiles), (Paths{"/m/b.mp3", "/m/c.mp3", "/m/f.mp3"}));
     // The review finds a row's groups by the title the row shows.
-    EXPECT_EQ(state_.groupTable.AllWithTitle("后来"), std::vector<int>{2});
-    EXPECT_EQ(state_.groupTable.FirstWithTitle("Yesterday (Remastered 2009)"), 4);
-    EXPECT_EQ(state_.groupTable.FirstWithTitle("後來"), 2);
+    EXPECT_EQ(GroupsWithTitle(state_, "后来"), std::vector<int>{2});
+    EXPECT_EQ(FirstGroupWithTitle(state_, "Yesterday (Remastered 2009)"), 4);
+    EXPECT_EQ(FirstGroupWithTitle(state_, "後來"), 2);
 }
 
 TEST_F(MatcherTest, FoldedFileNamesKeepTheirExtensionApart) {

@@ -69,7 +69,7 @@ class ScanControlTest : public ::testing::Test {
         std::set<Text> founders;
         const GroupTable& groups = state_.match.groupTable;
         for (int position = 2; position <= groups.Count(); ++position) {
-            founders.insert(groups.At(position).paths.front());
+            founders.insert(GroupAt(state_.match, position).paths.front());
         }
         return founders;
     }
@@ -159,7 +159,7 @@ TEST_F(ScanControlTest, TheSameNameInGbkAndInUtf8IsOneName) {
     EXPECT_EQ(state_.match.DuplicateCount, 1);
     EXPECT_EQ(Founders().count(utf8), 1u);
     EXPECT_EQ(Founders().count(gbk), 0u) << "b/ holds a copy of a/'s name";
-    EXPECT_EQ(state_.match.groupTable.At(1).paths.back(), gbk) << "kept as its bytes";
+    EXPECT_EQ(GroupAt(state_.match, 1).paths.back(), gbk) << "kept as its bytes";
 }
 
 TEST_F(ScanControlTest, ShowsItsStateWhileScanningAndWhenDone) {
@@ -245,7 +245,7 @@ TEST_F(ScanControlTest, TheFoldingBoxJoinsTraditionalAndSimplifiedSpellings) {
         EXPECT_EQ(form_.RowCount(超级列表框_主), fold);
         if (fold == 1) {
             EXPECT_EQ(Founders(), std::set<Text>{simplified});
-            EXPECT_EQ(state_.match.groupTable.At(2).paths.back(), traditional);
+            EXPECT_EQ(GroupAt(state_.match, 2).paths.back(), traditional);
         }
     }
 }
@@ -324,7 +324,7 @@ TEST_F(ScanControlTest, AStopPressedWhileAFileIsHashedEndsTheScanThere) {
 
     ASSERT_NE(callsAtStop, 0) << "events ran while the file was hashed";
     EXPECT_EQ(form_.PendingEventsCalls(), callsAtStop) << "no further slice, no further entry";
-    EXPECT_EQ(state_.match.SeenMd5s.Size(), 0u);
+    EXPECT_EQ(state_.match.seen.Count(Criterion::Md5), 0u);
     EXPECT_EQ(state_.match.groupTable.Count(), 2) << "the second file is left out";
     EXPECT_EQ(form_.Pane(kTaskPane), " 恭喜，搜索完毕！！");
 }

@@ -82,7 +82,7 @@ class Md5Scan : public ReadAheadWalkHost {
     Text Outcome() const {
         Text outcome;
         for (int position = 1; position <= state_.groupTable.Count(); ++position) {
-            for (const Text& path : state_.groupTable.At(position).paths) {
+            for (const Text& path : GroupAt(state_, position).paths) {
                 outcome += path + (HasTwin(state_, path) ? " (twin) " : " ");
             }
             outcome += "\n";
