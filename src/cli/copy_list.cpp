@@ -14,7 +14,7 @@ std::vector<std::vector<Text>> PathsByKey(const MatchState& match) {
     std::map<std::int32_t, std::vector<Text>> byKey;
     std::vector<std::int32_t> order;
     for (std::size_t record = 0; record < match.scannedFiles.Size(); ++record) {
-        const std::int32_t key = match.scannedFiles.At(record).key;
+        const std::int32_t key = match.scannedFiles.KeyAt(record);
         if (key == ScannedFile::kNoKey) continue;
         std::vector<Text>& paths = byKey[key];
         if (paths.empty()) order.push_back(key);

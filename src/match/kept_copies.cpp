@@ -14,12 +14,12 @@ namespace {
 std::vector<std::vector<std::uint32_t>> CopiesByKey(const MatchState& state) {
     std::vector<std::uint32_t> counts(state.keys.size(), 0);
     for (std::size_t record = 0; record < state.scannedFiles.Size(); ++record) {
-        const std::int32_t key = state.scannedFiles.At(record).key;
+        const std::int32_t key = state.scannedFiles.KeyAt(record);
         if (key != ScannedFile::kNoKey) ++counts[static_cast<std::size_t>(key)];
     }
     std::vector<std::vector<std::uint32_t>> copies(state.keys.size());
     for (std::size_t record = 0; record < state.scannedFiles.Size(); ++record) {
-        const std::int32_t key = state.scannedFiles.At(record).key;
+        const std::int32_t key = state.scannedFiles.KeyAt(record);
         if (key == ScannedFile::kNoKey || counts[static_cast<std::size_t>(key)] < 2) continue;
         copies[static_cast<std::size_t>(key)].push_back(static_cast<std::uint32_t>(record));
     }
@@ -51,7 +51,7 @@ std::uint32_t BestOf(MatchState& state, const std::vector<std::uint32_t>& fit) {
 }
 
 std::optional<std::uint32_t> KeptRecordOf(const MatchState& state, std::size_t record) {
-    const std::int32_t key = state.scannedFiles.At(record).key;
+    const std::int32_t key = state.scannedFiles.KeyAt(record);
     if (key == ScannedFile::kNoKey) return std::nullopt;
     const std::uint32_t kept = state.keys[static_cast<std::size_t>(key)].kept;
     if (kept == KeyCopies::kNoKept) return std::nullopt;

@@ -2,22 +2,24 @@
 
 namespace murvane {
 
-const ScannedFile* FindScanned(const MatchState& state, const Text& path) {
+std::optional<ScannedFile> FindScanned(const MatchState& state, const Text& path) {
     return state.scannedFiles.Find(path);
 }
 
 bool HasTwin(const MatchState& state, const Text& path) {
-    const ScannedFile* scanned = FindScanned(state, path);
-    return scanned != nullptr && scanned->hasTwin;
+    const std::optional<ScannedFile> scanned = FindScanned(state, path);
+    return scanned && scanned->hasTwin;
 }
 
 std::optional<KeptCopy> KeptCopyOf(const MatchState& state, const Text& path) {
-    const ScannedFile* scanned = FindScanned(state, path);
-    if (scanned == nullptr || scanned->key == ScannedFile::kNoKey) return std::nullopt;
-    const std::uint32_t kept = state.keys[static_cast<std::size_t>(scanned->key)].kept;
-    if (kept == KeyCopies::kNoKept) return std::nullopt;
-    const ScannedFile& keptFile = state.scannedFiles.At(kept);
-    if (&keptFile == scanned || !keptFile.stamp) return std::nullopt;
+    const std::optional<std::size_t> record = state.scannedFiles.IndexOf(path);
+    if (!record) return std::nullopt;
+    const std::int32_t key = state.scannedFiles.KeyAt(*record);
+    if (key == ScannedFile::kNoKey) return std::nullopt;
+    const std::uint32_t kept = state.keys[static_cast<std::size_t>(key)].kept;
+    if (kept == KeyCopies::kNoKept || kept == *record) return std::nullopt;
+    const ScannedFile keptFile = state.scannedFiles.At(kept);
+    if (!keptFile.stamp) return std::nullopt;
     return KeptCopy{Text(state.scannedFiles.PathAt(kept)), *keptFile.stamp};
 }
 

@@ -109,7 +109,7 @@ struct MatchState {
 };
 
 // What this scan saw of the path; none when it did not see it.
-const ScannedFile* FindScanned(const MatchState& state, const Text& path);
+std::optional<ScannedFile> FindScanned(const MatchState& state, const Text& path);
 // False for a path this scan did not see (a list left from an earlier scan).
 bool HasTwin(const MatchState& state, const Text& path);
 // The copy of the path's key that stays on disk, when that is another file; none for a path

@@ -155,8 +155,8 @@ bool Matcher::HashWaitingFile(UnhashedFile file, long long size) {
     if (file.ids.md5 != ValueIds::kNone) state_.seen.Add(Criterion::Md5, file.ids.md5);
     // No earlier file shares its signature, so it has no twin; its key marks it the first of its
     // kind.
-    ScannedFile& scanned = state_.scannedFiles.At(file.record);
-    scanned.key = JoinKey(CombinedKey(file.ids), scanned.stamp, file.record).key;
+    const std::optional<FileStamp> stamp = state_.scannedFiles.At(file.record).stamp;
+    state_.scannedFiles.SetKey(file.record, JoinKey(CombinedKey(file.ids), stamp, file.record).key);
     return true;
 }
 

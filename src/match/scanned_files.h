@@ -2,8 +2,9 @@
 // end before anyone looks one up: so the records are kept in the order they came, and the index
 // by path is made at the first lookup, catching up with the records added since at each later
 // one. The scan itself then pays no hashing, no table probe and no table growth per file.
-// A library may hold a million files: a record has a fixed size, its path sits end to end with the
-// others in an arena, and its artist is a number in the scan's pool of texts.
+// A library may hold a million files: a record is packed into 48 bytes (its stamp with the device
+// as a number in a short table), its path sits end to end with the others in an arena, and its
+// artist is a number in the scan's pool of texts.
 #pragma once
 
 #include <absl/container/flat_hash_set.h>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_identity.h"
 #include "text/text.h"
@@ -42,21 +44,34 @@ class ScannedFiles {
     // records before it.
     void Add(std::string_view path, ScannedFile file);
     // Only on the thread that adds: a lookup brings the index up to date.
-    const ScannedFile* Find(std::string_view path) const;
+    std::optional<ScannedFile> Find(std::string_view path) const;
     // The number of the path's record; none when it was not added.
     std::optional<std::size_t> IndexOf(std::string_view path) const;
     std::size_t Size() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
     std::string_view PathAt(std::size_t record) const { return paths_.At(records_[record].path); }
-    ScannedFile& At(std::size_t record) { return records_[record].file; }
-    const ScannedFile& At(std::size_t record) const { return records_[record].file; }
+    ScannedFile At(std::size_t record) const;
+    std::int32_t KeyAt(std::size_t record) const { return records_[record].key; }
+    void SetKey(std::size_t record, std::int32_t key) { records_[record].key = key; }
     void Clear();
 
   private:
     struct Record {
-        ScannedFile file;
+        ino_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t changedNs = 0;
         TextArena::Ref path = 0;
+        TextPool::Id artist = 0;
+        std::int32_t key = ScannedFile::kNoKey;
+        std::uint16_t device = 0;  // in devices_
+        std::uint8_t flags = 0;
     };
+    static_assert(sizeof(Record) == 48, "one per file of a library");
+    static constexpr std::uint8_t kStamped = 1;
+    static constexpr std::uint8_t kRegular = 2;
+    static constexpr std::uint8_t kHasTwin = 4;
+
     // The index holds record numbers and reaches their paths through the arena.
     struct PathHash {
         using is_transparent = void;
@@ -83,9 +98,11 @@ class ScannedFiles {
     ScannedFiles& operator=(const ScannedFiles&) = delete;
 
     void CatchUpIndex() const;
+    std::uint16_t DeviceNumber(dev_t device);
 
     std::deque<Record> records_;
     TextArena paths_;
+    std::vector<dev_t> devices_;  // a scan meets few: a number each
     mutable absl::flat_hash_set<std::uint32_t, PathHash, PathEqual> byPath_;
     mutable std::size_t indexed_ = 0;  // the records before this one are in the index
 };

@@ -19,7 +19,7 @@ using enum Control;
 void RequestDisposal(AppContext& app, const Text& path, int scan) {
     if (AlreadyDisposed(app, path)) return;
     DisposalRequest request{path, std::nullopt, scan, std::nullopt};
-    if (const ScannedFile* scanned = FindScanned(app.state.match, path)) {
+    if (const std::optional<ScannedFile> scanned = FindScanned(app.state.match, path)) {
         request.scanned = scanned->stamp;
         request.kept = KeptCopyOf(app.state.match, path);
     }

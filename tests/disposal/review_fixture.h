@@ -42,7 +42,7 @@ class ReviewWindow {
     // path once: a path shown in a second group keeps what was recorded of it.
     void AddScanned(const Text& path, bool hasTwin, const Text& artist = "") {
         MatchState& match = state_.match;
-        if (match.scannedFiles.Find(path) != nullptr) return;
+        if (match.scannedFiles.Find(path)) return;
         const auto record = static_cast<std::uint32_t>(match.scannedFiles.Size());
         if (!hasTwin || match.keys.empty()) match.keys.push_back(KeyCopies{record, record});
         const auto key = static_cast<std::int32_t>(match.keys.size() - 1);

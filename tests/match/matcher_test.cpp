@@ -386,7 +386,7 @@ TEST_F(MatcherTest, AFileWhoseHashMeetsAStopIsLeftOut) {
         Scan({{"/waiting.mp3", {"A", "", "1234"}}, {"/second.mp3", {"A", "", "1234"}}});
         EXPECT_EQ(state_.groupTable.Count(), 2) << stopAt;
         EXPECT_EQ(PathsOf(2), Paths{"/waiting.mp3"}) << stopAt;
-        EXPECT_EQ(FindScanned(state_, "/second.mp3"), nullptr) << stopAt;
+        EXPECT_FALSE(FindScanned(state_, "/second.mp3")) << stopAt;
         EXPECT_EQ(state_.DuplicateCount, 0) << stopAt;
     }
 }
