@@ -11,7 +11,7 @@
 
 namespace murvane {
 
-// Not thread-safe, as its folder is not.
+// Not thread-safe: one per thread, all of them may share one folder.
 class FoldCache {
   public:
     explicit FoldCache(const SpellingFolder& folder) : folder_(folder) {}
