@@ -62,31 +62,41 @@ void LongestMatchReplacer::MarkChanges(std::string_view key, std::string_view re
     }
 }
 
+// Most replacements are as long in bytes as what they replace (a Chinese character for another):
+// those are written over the text. From the first that is not, the text is made anew.
 void LongestMatchReplacer::Replace(Text& utf8) const {
     if (!MayChange(utf8)) return;
-    Text replaced;
-    replaced.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t length = CharLengthAt(utf8, pos);
-        const char32_t codePoint = CodePointAt(utf8, pos, length);
-        if (NeedsLookup(codePoint)) {
-            const Phrases::value_type* phrase = LongestPhraseAt(utf8, pos, codePoint);
-            if (phrase != nullptr) {
-                replaced.append(phrase->second);
-                pos += phrase->first.size();
-                continue;
-            }
-            const auto character = characters_.find(codePoint);
-            if (character != characters_.end()) {
-                replaced.append(character->second);
-                pos += length;
-                continue;
-            }
+    std::size_t pos = 0;
+    Match match;
+    for (; pos < utf8.size(); pos += match.length) {
+        match = MatchAt(utf8, pos);
+        if (match.replacement == nullptr) continue;
+        if (match.replacement->size() != match.length) break;
+        utf8.replace(pos, match.length, *match.replacement);
+    }
+    if (pos >= utf8.size()) return;
+    Text replaced(utf8, 0, pos);
+    for (; pos < utf8.size(); pos += match.length) {
+        match = MatchAt(utf8, pos);
+        if (match.replacement == nullptr) {
+            replaced.append(utf8, pos, match.length);
+        } else {
+            replaced.append(*match.replacement);
         }
-        replaced.append(utf8, pos, length);
-        pos += length;
     }
     utf8 = std::move(replaced);
+}
+
+LongestMatchReplacer::Match LongestMatchReplacer::MatchAt(std::string_view utf8,
+                                                          std::size_t pos) const {
+    const std::size_t length = CharLengthAt(utf8, pos);
+    const char32_t codePoint = CodePointAt(utf8, pos, length);
+    if (!NeedsLookup(codePoint)) return {length, nullptr};
+    if (const Phrases::value_type* phrase = LongestPhraseAt(utf8, pos, codePoint)) {
+        return {phrase->first.size(), &phrase->second};
+    }
+    const auto character = characters_.find(codePoint);
+    return {length, character == characters_.end() ? nullptr : &character->second};
 }
 
 // A phrase may start with a character that no key changes: it keeps the characters after it

@@ -35,6 +35,15 @@ class LongestMatchReplacer {
     bool MayChange(std::string_view utf8) const;
     using Phrases = absl::flat_hash_map<Text, Text>;
 
+    // The key found at a place in a text: its length in bytes, and its replacement (null when
+    // the character there stays as it is).
+    struct Match {
+        std::size_t length = 0;
+        const Text* replacement = nullptr;
+    };
+
+    Match MatchAt(std::string_view utf8, std::size_t pos) const;
+
     bool NeedsLookup(char32_t codePoint) const;
     // The longest phrase at `pos`, whose first character is `first`; null if none starts there.
     const Phrases::value_type* LongestPhraseAt(std::string_view utf8, std::size_t pos,

@@ -39,6 +39,9 @@ TEST(LongestMatchReplacer, TakesTheLongestKeyAtEachPlace) {
         {"反覆", "反覆"},
         {"反覆覆", "反覆复"},
         {"𠀀x", "丂x"},
+        // Replacements shorter in bytes than their keys, before, after and among others.
+        {"A𠀀B", "1丂2"},
+        {"𠀀AB覆", "丂ab复"},
         {"𠀁", "𠀁"},
         // A byte that is no UTF-8 character stays, though its low bits spell "A".
         {"\xC1"
