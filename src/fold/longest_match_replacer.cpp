@@ -87,23 +87,27 @@ void LongestMatchReplacer::Replace(Text& utf8) const {
     utf8 = std::move(replaced);
 }
 
+// A phrase may start with a character that no key changes: it keeps the characters after it
+// from being replaced one by one.
 LongestMatchReplacer::Match LongestMatchReplacer::MatchAt(std::string_view utf8,
                                                           std::size_t pos) const {
     const std::size_t length = CharLengthAt(utf8, pos);
     const char32_t codePoint = CodePointAt(utf8, pos, length);
-    if (!NeedsLookup(codePoint)) return {length, nullptr};
-    if (const Phrases::value_type* phrase = LongestPhraseAt(utf8, pos, codePoint)) {
-        return {phrase->first.size(), &phrase->second};
+    if (Marked(*startsPhrase_, codePoint)) {
+        if (const Phrases::value_type* phrase = LongestPhraseAt(utf8, pos, codePoint)) {
+            return {phrase->first.size(), &phrase->second};
+        }
     }
-    const auto character = characters_.find(codePoint);
-    return {length, character == characters_.end() ? nullptr : &character->second};
+    if (Marked(*changed_, codePoint)) {
+        const auto character = characters_.find(codePoint);
+        if (character != characters_.end()) return {length, &character->second};
+    }
+    return {length, nullptr};
 }
 
-// A phrase may start with a character that no key changes: it keeps the characters after it
-// from being replaced one by one.
-bool LongestMatchReplacer::NeedsLookup(char32_t codePoint) const {
-    if (codePoint == kStrayByte) return false;
-    return codePoint >= kPlaneSize || changed_->test(codePoint) || startsPhrase_->test(codePoint);
+// Beyond the first plane nothing is marked: those characters are always looked up.
+bool LongestMatchReplacer::Marked(const std::bitset<kPlaneSize>& marks, char32_t codePoint) {
+    return codePoint < kPlaneSize ? marks.test(codePoint) : codePoint != kStrayByte;
 }
 
 const LongestMatchReplacer::Phrases::value_type* LongestMatchReplacer::LongestPhraseAt(
@@ -119,14 +123,18 @@ const LongestMatchReplacer::Phrases::value_type* LongestMatchReplacer::LongestPh
     return nullptr;
 }
 
-// Only a character that some key changes can make a text come out otherwise.
+// Only a character that some key changes can make a text come out otherwise. Most texts are
+// mostly ASCII: a byte of it is looked at without measuring a character.
 bool LongestMatchReplacer::MayChange(std::string_view utf8) const {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t length = CharLengthAt(utf8, pos);
-        const char32_t codePoint = CodePointAt(utf8, pos, length);
-        if (codePoint >= kPlaneSize ? codePoint != kStrayByte : changed_->test(codePoint)) {
-            return true;
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            if (changed_->test(byte)) return true;
+            ++pos;
+            continue;
         }
+        const std::size_t length = CharLengthAt(utf8, pos);
+        if (Marked(*changed_, CodePointAt(utf8, pos, length))) return true;
         pos += length;
     }
     return false;

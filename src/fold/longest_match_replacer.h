@@ -44,7 +44,7 @@ class LongestMatchReplacer {
 
     Match MatchAt(std::string_view utf8, std::size_t pos) const;
 
-    bool NeedsLookup(char32_t codePoint) const;
+    static bool Marked(const std::bitset<kPlaneSize>& marks, char32_t codePoint);
     // The longest phrase at `pos`, whose first character is `first`; null if none starts there.
     const Phrases::value_type* LongestPhraseAt(std::string_view utf8, std::size_t pos,
                                                char32_t first) const;

@@ -19,6 +19,13 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Most texts have single spaces between their words and none at their ends.
+bool HasBlanksToCollapse(std::string_view text) {
+    if (text.empty()) return false;
+    return text.front() == ' ' || text.back() == ' ' || text.find('\t') != text.npos ||
+           text.find("  ") != text.npos;
+}
+
 }  // namespace
 
 Text NfkcCaseFolded(std::string_view utf8) {
@@ -41,6 +48,7 @@ Text NfkcCaseFolded(std::string_view utf8) {
 }
 
 void CollapseBlanks(Text& text) {
+    if (!HasBlanksToCollapse(text)) return;
     std::size_t kept = 0;
     bool blankPending = false;
     for (const char c : text) {
