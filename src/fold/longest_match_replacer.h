@@ -31,8 +31,6 @@ class LongestMatchReplacer {
 
   private:
     static constexpr std::size_t kPlaneSize = 0x10000;
-
-    bool MayChange(std::string_view utf8) const;
     using Phrases = absl::flat_hash_map<Text, Text>;
 
     // The key found at a place in a text: its length in bytes, and its replacement (null when
@@ -42,13 +40,14 @@ class LongestMatchReplacer {
         const Text* replacement = nullptr;
     };
 
+    void MarkChanges(std::string_view key, std::string_view replacement);
+    bool MayChange(std::string_view utf8) const;
     Match MatchAt(std::string_view utf8, std::size_t pos) const;
-
-    static bool Marked(const std::bitset<kPlaneSize>& marks, char32_t codePoint);
     // The longest phrase at `pos`, whose first character is `first`; null if none starts there.
     const Phrases::value_type* LongestPhraseAt(std::string_view utf8, std::size_t pos,
                                                char32_t first) const;
-    void MarkChanges(std::string_view key, std::string_view replacement);
+    // True for a character marked in `marks`, and for any character beyond the first plane.
+    static bool Marked(const std::bitset<kPlaneSize>& marks, char32_t codePoint);
 
     absl::flat_hash_map<char32_t, Text> characters_;
     Phrases phrases_;
