@@ -3,8 +3,11 @@
 namespace murvane {
 
 const Text& FoldCache::Fold(const Text& text, FoldKind kind) {
-    auto& folded = folded_[static_cast<std::size_t>(kind)];
-    const auto [entry, isNew] = folded.try_emplace(text);
+    if (kind != FoldKind::Artist) {
+        folded_ = folder_.Fold(text, kind);
+        return folded_;
+    }
+    const auto [entry, isNew] = artists_.try_emplace(text);
     if (isNew) entry->second = folder_.Fold(text, kind);
     return entry->second;
 }

@@ -15,10 +15,10 @@ enum class FoldKind {
     FileName,  // the stem is folded; the extension stays as it is, and tells names apart
 };
 
-// Not thread-safe: it holds an OpenCC converter, which is not. One per thread.
+// Only read after it is made: Fold may run on several threads at once.
 class SpellingFolder {
   public:
-    // Opens OpenCC's t2s converter, once for the folder's life.
+    // Reads OpenCC's t2s dictionaries, once for the folder's life.
     SpellingFolder() = default;
 
     // NFKC with case folding, blanks single and trimmed, Traditional Chinese made Simplified,

@@ -1,14 +1,17 @@
 #include "fold/traditional_to_simplified.h"
 
 #include <exception>
+#include <list>
+#include <memory>
 #include <opencc/Config.hpp>
 #include <opencc/Conversion.hpp>
 #include <opencc/ConversionChain.hpp>
 #include <opencc/Converter.hpp>
 #include <opencc/Dict.hpp>
 #include <opencc/DictEntry.hpp>
+#include <opencc/DictGroup.hpp>
 #include <opencc/Lexicon.hpp>
-#include <vector>
+#include <opencc/MaxMatchSegmentation.hpp>
 
 namespace murvane {
 namespace {
@@ -16,80 +19,47 @@ namespace {
 // Found in OpenCC's data directory.
 constexpr const char* kConfiguration = "t2s.json";
 
-// The code point of the valid UTF-8 character of `length` bytes at `pos`.
-char32_t CodePointAt(std::string_view utf8, std::size_t pos, std::size_t length) {
-    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t codePoint = static_cast<unsigned char>(utf8[pos]) & kLeadBits[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
+// The dictionaries of a conversion in the order OpenCC asks them: where two hold the same key,
+// the first one's value is taken.
+std::list<opencc::DictPtr> DictionariesOf(const opencc::DictPtr& dict) {
+    if (const auto group = std::dynamic_pointer_cast<opencc::DictGroup>(dict)) {
+        return group->GetDicts();
     }
-    return codePoint;
-}
-
-std::vector<char32_t> CodePointsOf(std::string_view utf8) {
-    std::vector<char32_t> codePoints;
-    for (std::size_t pos = 0; pos < utf8.size(); pos += CharLengthAt(utf8, pos)) {
-        codePoints.push_back(CodePointAt(utf8, pos, CharLengthAt(utf8, pos)));
-    }
-    return codePoints;
+    return {dict};
 }
 
 }  // namespace
 
-TraditionalToSimplified::TraditionalToSimplified()
-    : changed_(std::make_unique<std::bitset<kPlaneSize>>()) {
+TraditionalToSimplified::TraditionalToSimplified() {
     try {
-        converter_ = opencc::Config().NewFromFile(kConfiguration);
-        MarkChangedCharacters();
+        available_ = Load();
     } catch (const std::exception&) {
-        converter_.reset();
+        available_ = false;
     }
+    if (!available_) replacer_ = LongestMatchReplacer();
 }
 
-TraditionalToSimplified::~TraditionalToSimplified() = default;
-
-void TraditionalToSimplified::Convert(Text& utf8) const {
-    if (converter_ == nullptr || !MayChange(utf8)) return;
-    try {
-        utf8 = converter_->Convert(utf8);
-    } catch (const std::exception&) {
-        // The text stays as it was: a spelling left unfolded only keeps two songs apart.
+// t2s is one conversion after a segmentation by longest phrases. Its phrases dictionary holds
+// keys of two characters or more and comes first, its characters dictionary holds single ones:
+// so a text converts as the longest phrase at each place, else the character's value. A key's
+// first value is the one it takes.
+bool TraditionalToSimplified::Load() {
+    const std::shared_ptr<opencc::Converter> converter =
+        opencc::Config().NewFromFile(kConfiguration);
+    if (std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(converter->GetSegmentation()) ==
+        nullptr) {
+        return false;
     }
-}
-
-// The conversion cuts a text into dictionary keys and single characters and puts each key's
-// first value in its place: a text without any character that some entry changes comes out
-// as it went in.
-void TraditionalToSimplified::MarkChangedCharacters() {
-    for (const auto& conversion : converter_->GetConversionChain()->GetConversions()) {
+    const auto& conversions = converter->GetConversionChain()->GetConversions();
+    if (conversions.size() != 1) return false;
+    for (const opencc::DictPtr& dict : DictionariesOf(conversions.front()->GetDict())) {
         // A group of dictionaries makes its lexicon when asked: it lives as long as this.
-        const auto lexicon = conversion->GetDict()->GetLexicon();
+        const opencc::LexiconPtr lexicon = dict->GetLexicon();
         for (const auto& entry : *lexicon) {
-            MarkChanges(entry->Key(), entry->GetDefault());
+            replacer_.Add(entry->Key(), entry->GetDefault());
         }
     }
-}
-
-void TraditionalToSimplified::MarkChanges(std::string_view key, std::string_view value) {
-    const std::vector<char32_t> from = CodePointsOf(key);
-    const std::vector<char32_t> to = CodePointsOf(value);
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        // Beyond the first plane nothing is marked: such characters always count as changed.
-        const bool changes = from.size() != to.size() || from[i] != to[i];
-        if (changes && from[i] < kPlaneSize) changed_->set(from[i]);
-    }
-}
-
-bool TraditionalToSimplified::MayChange(std::string_view utf8) const {
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t length = CharLengthAt(utf8, pos);
-        if (length > 1) {
-            const char32_t codePoint = CodePointAt(utf8, pos, length);
-            if (codePoint >= kPlaneSize || changed_->test(codePoint)) return true;
-        }
-        pos += length;
-    }
-    return false;
+    return true;
 }
 
 }  // namespace murvane

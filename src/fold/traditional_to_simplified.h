@@ -1,47 +1,34 @@
-// Traditional Chinese to Simplified, by OpenCC's t2s configuration (phrases first, then single
-// characters). OpenCC takes some microseconds for every character it converts, and a library
-// tagged in Simplified Chinese would pay that for texts it leaves alone: so a text goes through
-// OpenCC only when it holds a character that some entry of t2s's dictionaries changes.
+// Traditional Chinese to Simplified, as OpenCC's t2s configuration converts: its phrases first,
+// longest first, then single characters. OpenCC only supplies the dictionaries, read once into
+// tables of our own: its converter takes some microseconds for every character, which made a
+// scan of a library tagged in Traditional Chinese twice as slow.
 #pragma once
 
-#include <bitset>
-#include <cstddef>
-#include <memory>
-#include <string_view>
-
+#include "fold/longest_match_replacer.h"
 #include "text/text.h"
-
-namespace opencc {
-class Converter;
-}
 
 namespace murvane {
 
-// Not thread-safe: OpenCC's converter is not. One per thread.
+// Only read after it is made: Convert may run on several threads at once.
 class TraditionalToSimplified {
   public:
-    // Opens the converter and reads its dictionaries (some tens of milliseconds).
+    // Reads t2s's dictionaries through OpenCC (a few milliseconds).
     TraditionalToSimplified();
-    ~TraditionalToSimplified();
-    TraditionalToSimplified(const TraditionalToSimplified&) = delete;
-    TraditionalToSimplified& operator=(const TraditionalToSimplified&) = delete;
 
-    // False when OpenCC or its t2s configuration could not be opened; texts then stay as given.
-    bool Available() const { return converter_ != nullptr; }
+    // False when OpenCC or its t2s configuration could not be opened, or the configuration is
+    // not the one chain of dictionaries this converts by; texts then stay as given.
+    bool Available() const { return available_; }
 
     // Converts valid UTF-8 in place.
-    void Convert(Text& utf8) const;
+    void Convert(Text& utf8) const {
+        if (available_) replacer_.Replace(utf8);
+    }
 
   private:
-    static constexpr std::size_t kPlaneSize = 0x10000;
+    bool Load();
 
-    void MarkChangedCharacters();
-    void MarkChanges(std::string_view key, std::string_view value);
-    bool MayChange(std::string_view utf8) const;
-
-    std::shared_ptr<opencc::Converter> converter_;
-    // The characters of the Basic Multilingual Plane that some dictionary entry changes.
-    std::unique_ptr<std::bitset<kPlaneSize>> changed_;
+    LongestMatchReplacer replacer_;
+    bool available_ = false;
 };
 
 }  // namespace murvane
