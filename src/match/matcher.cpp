@@ -53,9 +53,9 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     const bool allSeenBefore = ComputeFlags(ids).All();
     const auto record = static_cast<std::uint32_t>(state_.scannedFiles.Size());
     const KeyJoined joined = JoinKey(key, stamp, record);
-    const TextPool::Id artist = state_.texts.Add(info.artist).id;
+    const TextPool::Id artist = InternAgain(info.artist, values.artist, ids.artist);
     state_.scannedFiles.Add(path, ScannedFile{stamp, artist, joined.hasTwin, joined.key});
-    const TextPool::Id titleKey = state_.texts.Add(titleKeyText).id;
+    const TextPool::Id titleKey = InternAgain(titleKeyText, values.title, ids.title);
     if (allSeenBefore) {
         RecordDuplicate(record, info, titleKey);
     } else {
@@ -86,6 +86,12 @@ CriterionValues Matcher::ComparedValues(const Text& path, const TrackInfo& info,
 TextPool::Id Matcher::Intern(const Text& value, bool ticked) {
     if (!ticked || value.empty()) return ValueIds::kNone;
     return state_.texts.Add(value).id;
+}
+
+// A raw text is most often the very text compared, already in the pool.
+TextPool::Id Matcher::InternAgain(const Text& text, const Text& compared, TextPool::Id comparedId) {
+    if (comparedId != ValueIds::kNone && text == compared) return comparedId;
+    return state_.texts.Add(text).id;
 }
 
 // A name is compared as the text it means. Almost every name is UTF-8 and passes through the

@@ -73,6 +73,7 @@ class Matcher {
     CriterionValues ComparedValues(const Text& path, const TrackInfo& info,
                                    const Text& foldedTitle);
     TextPool::Id Intern(const Text& value, bool ticked);
+    TextPool::Id InternAgain(const Text& text, const Text& compared, TextPool::Id comparedId);
     bool ReadContent(const Text& path, const std::optional<FileStamp>& stamp,
                      std::unique_ptr<FileReader> opened, ValueIds& ids);
     void SignWaitingFile(UnhashedFile file, long long size);
