@@ -8,7 +8,7 @@ namespace murvane {
 void DirectoryWalker::WalkDirectory(Text& dir) {
     if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
     const std::optional<FileId> id = IdentityOf(dir);
-    if (id && !enteredDirectories_.insert(*id).second) return;
+    if (id && !enteredDirectories_.Insert(*id)) return;
     if (OnPseudoFileSystem(dir, id)) return;
     host_.EnteringDirectory(dir);
 
@@ -86,7 +86,7 @@ void DirectoryWalker::HandOver(const OpenDirectory& directory, const Text& name,
     OpenedFile opened = host_.ReadsAtTurn() ? directory.OpenFile(name) : OpenedFile();
     const std::optional<FileStamp> stamp =
         opened.IsOpen() ? std::optional(opened.Stamp()) : directory.StampOf(name);
-    if (stamp && !handedOver_.insert(stamp->id).second) return;
+    if (stamp && !handedOver_.Insert(stamp->id)) return;
     host_.MatchFile(path, stamp, std::move(opened));
 }
 

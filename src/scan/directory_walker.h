@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "platform/file_id_set.h"
 #include "platform/open_directory.h"
 #include "platform/regular_file.h"
 #include "tags/music_kind.h"
@@ -66,8 +67,8 @@ class DirectoryWalker {
     void AnnounceSubdirectories(const Text& dir, const std::vector<Text>& names);
 
     WalkHost& host_;
-    absl::flat_hash_set<FileId, FileIdHash> enteredDirectories_;
-    absl::flat_hash_set<FileId, FileIdHash> handedOver_;
+    FileIdSet enteredDirectories_;
+    FileIdSet handedOver_;
     absl::flat_hash_map<dev_t, bool> pseudoByDevice_;
 };
 

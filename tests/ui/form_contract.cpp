@@ -168,6 +168,12 @@ TEST_P(FormContract, CellsKeepTheirBytes) {
                 EXPECT_EQ(form().Cell(list, row, column), textOf(row, column));
             }
         }
+        // A count rewritten as copies come in reads its latest text, even when shorter or empty.
+        for (const Text count : {"9", "10", "2", "", "11"}) form().SetCell(list, 0, 1, count);
+        EXPECT_EQ(form().Cell(list, 0, 1), "11");
+        form().SetCell(list, 1, 1, "");
+        EXPECT_EQ(form().Cell(list, 1, 1), "");
+        EXPECT_EQ(form().Cell(list, 1, 0), textOf(1, 0)) << "its neighbour untouched";
     }
     EXPECT_TRUE(Events().empty());
 }

@@ -56,69 +56,57 @@ HeadlessForm::ListData* HeadlessForm::List(Control list) {
     return const_cast<ListData*>(std::as_const(*this).List(list));
 }
 
-const HeadlessForm::Row* HeadlessForm::RowAt(Control list, int row) const {
-    const ListData* data = List(list);
-    if (data == nullptr || row < 0 || row >= static_cast<int>(data->rows.size())) return nullptr;
-    return &data->rows[static_cast<std::size_t>(row)];
-}
-
-HeadlessForm::Row* HeadlessForm::RowAt(Control list, int row) {
-    return const_cast<Row*>(std::as_const(*this).RowAt(list, row));
-}
-
 void HeadlessForm::ClearRows(Control list) {
-    if (ListData* data = List(list)) *data = {};
+    if (ListData* data = List(list)) {
+        data->rows.Clear();
+        data->selected.clear();
+    }
 }
 
 int HeadlessForm::RowCount(Control list) const {
     const ListData* data = List(list);
-    return data == nullptr ? 0 : static_cast<int>(data->rows.size());
+    return data == nullptr ? 0 : data->rows.Count();
 }
 
 int HeadlessForm::AppendRow(Control list) {
     ListData* data = List(list);
-    if (data == nullptr) return -1;
-    data->rows.emplace_back().cells.resize(static_cast<std::size_t>(ColumnCountOf(list)));
-    return RowCount(list) - 1;
+    return data == nullptr ? -1 : data->rows.Append();
 }
 
 Text HeadlessForm::Cell(Control list, int row, int column) const {
-    const Row* found = RowAt(list, row);
-    if (found == nullptr || column < 0 || column >= ColumnCountOf(list)) return {};
-    return found->cells[static_cast<std::size_t>(column)];
+    const ListData* data = List(list);
+    return data == nullptr ? Text() : Text(data->rows.Cell(row, column));
 }
 
 void HeadlessForm::SetCell(Control list, int row, int column, const Text& text) {
-    Row* found = RowAt(list, row);
-    if (found == nullptr || column < 0 || column >= ColumnCountOf(list)) return;
-    found->cells[static_cast<std::size_t>(column)] = text;
+    if (ListData* data = List(list)) data->rows.SetCell(row, column, text);
 }
 
 int HeadlessForm::RowTick(Control list, int row) const {
-    const Row* found = RowAt(list, row);
-    return found == nullptr ? 0 : found->ticked;
+    const ListData* data = List(list);
+    return data != nullptr && data->rows.Ticked(row) ? 1 : 0;
 }
 
 void HeadlessForm::SetRowTick(Control list, int row, int ticked) {
-    if (Row* found = RowAt(list, row)) found->ticked = ticked ? 1 : 0;
+    if (ListData* data = List(list)) data->rows.SetTicked(row, ticked != 0);
 }
 
 RowState HeadlessForm::StateOfRow(Control list, int row) const {
-    const Row* found = RowAt(list, row);
-    return found == nullptr ? RowState::Listed : found->state;
+    const ListData* data = List(list);
+    return data == nullptr ? RowState::Listed : data->rows.State(row);
 }
 
 void HeadlessForm::SetRowState(Control list, int row, RowState state) {
-    if (Row* found = RowAt(list, row)) found->state = state;
+    if (ListData* data = List(list)) data->rows.SetState(row, state);
 }
 
 Text HeadlessForm::RowTooltip(Control list, int row) const {
-    const Row* found = RowAt(list, row);
-    return found == nullptr ? Text() : found->tooltip;
+    const ListData* data = List(list);
+    return data == nullptr ? Text() : Text(data->rows.Tooltip(row));
 }
 
 void HeadlessForm::SetRowTooltip(Control list, int row, const Text& text) {
-    if (Row* found = RowAt(list, row)) found->tooltip = text;
+    if (ListData* data = List(list)) data->rows.SetTooltip(row, text);
 }
 
 int HeadlessForm::FirstSelectedRow(Control list) const {
@@ -207,7 +195,7 @@ void HeadlessForm::SelectRows(Control list, std::vector<int> rows) {
     if (data == nullptr) return;
     data->selected.clear();
     for (int row : rows) {
-        if (RowAt(list, row) != nullptr) data->selected.insert(row);
+        if (data->rows.Exists(row)) data->selected.insert(row);
     }
 }
 

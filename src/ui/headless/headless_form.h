@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/report_rows.h"
 
 namespace murvane {
 
@@ -90,28 +91,21 @@ class HeadlessForm : public Form {
     const std::vector<std::pair<Control, Text>>& AddedTooltips() const { return tooltips_; }
 
   private:
-    struct Row {
-        std::vector<Text> cells;  // as many as the list has columns
-        int ticked = 0;
-        RowState state = RowState::Listed;
-        Text tooltip;
-    };
     struct ListData {
-        std::vector<Row> rows;
+        explicit ListData(Control list) : rows(ColumnCountOf(list)) {}
+        ReportRows rows;
         std::set<int> selected;
     };
 
     void Raise(Control control, FormEvent event, int column = 0);
     ListData* List(Control list);  // null for a control that is not a list
     const ListData* List(Control list) const;
-    const Row* RowAt(Control list, int row) const;  // null for a row that does not exist
-    Row* RowAt(Control list, int row);
 
     FormEvents* events_ = nullptr;
     std::map<Control, int> ticks_;
     std::map<Control, Text> captions_;  // push buttons only
-    ListData mainList_;
-    ListData detailList_;
+    ListData mainList_{Control::超级列表框_主};
+    ListData detailList_{Control::超级列表框_辅};
 
     mutable std::mutex paneMutex_;       // panes and the target box are read by the disposal worker
     std::map<Control, Text> editTexts_;  // edit boxes only

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 #include "platform/legacy_text.h"
 #include "platform/shown_text.h"
@@ -10,14 +11,14 @@
 
 namespace murvane {
 
-inline QString ToQString(const Text& text) {
+inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // What the screen shows of a Text: each name of a path (each piece between "/" or line breaks)
 // that is not UTF-8, a name from an old disk, is read in the legacy code page when a converter
 // is given. The Text itself stays the bytes it is.
-inline QString ToShownQString(const Text& text, LegacyTextConverter* legacyText) {
+inline QString ToShownQString(std::string_view text, LegacyTextConverter* legacyText) {
     if (legacyText == nullptr || IsValidUtf8(text)) return ToQString(text);
     return ToQString(ShownText(text, *legacyText));
 }

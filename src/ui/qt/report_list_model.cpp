@@ -10,63 +10,61 @@
 namespace murvane {
 
 ReportListModel::ReportListModel(std::span<const ColumnSpec> columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(columns) {}
+    : QAbstractTableModel(parent), columns_(columns), rows_(static_cast<int>(columns.size())) {}
 
 void ReportListModel::Clear() {
     beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_.Clear();
     endResetModel();
 }
 
 int ReportListModel::AppendRow() {
     const int row = Rows();
     beginInsertRows({}, row, row);
-    rows_.emplace_back().cells.resize(columns_.size());
+    rows_.Append();
     endInsertRows();
     return row;
 }
 
 Text ReportListModel::Cell(int row, int column) const {
-    if (!Exists(row) || !ValidColumn(column)) return {};
-    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    return Text(rows_.Cell(row, column));
 }
 
 void ReportListModel::SetCell(int row, int column, const Text& text) {
     if (!Exists(row) || !ValidColumn(column)) return;
-    rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+    rows_.SetCell(row, column, text);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 int ReportListModel::Tick(int row) const {
-    return Exists(row) && rows_[static_cast<std::size_t>(row)].ticked ? 1 : 0;
+    return rows_.Ticked(row) ? 1 : 0;
 }
 
 void ReportListModel::SetTick(int row, int ticked) {
     if (!Exists(row)) return;
-    rows_[static_cast<std::size_t>(row)].ticked = ticked != 0;
+    rows_.SetTicked(row, ticked != 0);
     const QModelIndex changed = index(row, kTickColumn);
     emit dataChanged(changed, changed, {Qt::CheckStateRole});
 }
 
 RowState ReportListModel::State(int row) const {
-    return Exists(row) ? rows_[static_cast<std::size_t>(row)].state : RowState::Listed;
+    return rows_.State(row);
 }
 
 void ReportListModel::SetState(int row, RowState state) {
     if (!Exists(row)) return;
-    rows_[static_cast<std::size_t>(row)].state = state;
+    rows_.SetState(row, state);
     RowChanged(row, {Qt::ForegroundRole, Qt::FontRole, Qt::BackgroundRole, Qt::DecorationRole});
 }
 
 Text ReportListModel::Tooltip(int row) const {
-    return Exists(row) ? rows_[static_cast<std::size_t>(row)].tooltip : Text();
+    return Text(rows_.Tooltip(row));
 }
 
 void ReportListModel::SetTooltip(int row, const Text& text) {
     if (!Exists(row)) return;
-    rows_[static_cast<std::size_t>(row)].tooltip = text;
+    rows_.SetTooltip(row, text);
     RowChanged(row, {Qt::ToolTipRole});
 }
 
@@ -87,25 +85,27 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 // number.
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Exists(index.row())) return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const int row = index.row();
+    const RowState state = rows_.State(row);
     switch (role) {
         case Qt::DisplayRole:
-            return ToShownQString(row.cells[static_cast<std::size_t>(index.column())], legacyText_);
+            return ToShownQString(rows_.Cell(row, index.column()), legacyText_);
         case Qt::CheckStateRole:
             if (index.column() != kTickColumn) return {};
-            return static_cast<int>(row.ticked ? Qt::Checked : Qt::Unchecked);
-        case Qt::ToolTipRole:
-            return row.tooltip.empty() ? QVariant()
-                                       : QVariant(ToShownQString(row.tooltip, legacyText_));
+            return static_cast<int>(rows_.Ticked(row) ? Qt::Checked : Qt::Unchecked);
+        case Qt::ToolTipRole: {
+            const std::string_view tooltip = rows_.Tooltip(row);
+            return tooltip.empty() ? QVariant() : QVariant(ToShownQString(tooltip, legacyText_));
+        }
         case Qt::ForegroundRole:
-            return row.state == RowState::Done ? QVariant(QBrush(kDoneColour)) : QVariant();
+            return state == RowState::Done ? QVariant(QBrush(kDoneColour)) : QVariant();
         case Qt::BackgroundRole:
-            return row.state == RowState::Failed ? QVariant(QBrush(kFailedBackground)) : QVariant();
+            return state == RowState::Failed ? QVariant(QBrush(kFailedBackground)) : QVariant();
         case Qt::DecorationRole:
-            if (row.state != RowState::Failed || index.column() != kTickColumn) return {};
+            if (state != RowState::Failed || index.column() != kTickColumn) return {};
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         case Qt::FontRole:
-            if (row.state != RowState::Failed) return {};
+            if (state != RowState::Failed) return {};
             {
                 QFont bold;
                 bold.setBold(true);

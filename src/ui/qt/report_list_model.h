@@ -11,6 +11,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/report_rows.h"
 
 namespace murvane {
 
@@ -19,7 +20,7 @@ class ReportListModel : public QAbstractTableModel {
     ReportListModel(std::span<const ColumnSpec> columns, QObject* parent);
 
     void Clear();
-    int Rows() const { return static_cast<int>(rows_.size()); }
+    int Rows() const { return rows_.Count(); }
     int AppendRow();  // returns the new row's index
     // A cell or tick of a row that does not exist reads empty (0) and ignores writes.
     Text Cell(int row, int column) const;
@@ -41,22 +42,16 @@ class ReportListModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    struct Row {
-        std::vector<Text> cells;  // one per column
-        bool ticked = false;
-        RowState state = RowState::Listed;
-        Text tooltip;
-    };
     static constexpr int kTickColumn = 0;
     static constexpr QColor kDoneColour{128, 128, 128};
     static constexpr QColor kFailedBackground{255, 236, 179};
 
-    bool Exists(int row) const { return row >= 0 && row < Rows(); }
+    bool Exists(int row) const { return rows_.Exists(row); }
     bool ValidColumn(int column) const { return column >= 0 && column < Columns(); }
     int Columns() const { return static_cast<int>(columns_.size()); }
     void RowChanged(int row, const QList<int>& roles);
     std::span<const ColumnSpec> columns_;
-    std::vector<Row> rows_;
+    ReportRows rows_;
     LegacyTextConverter* legacyText_ = nullptr;
 };
 
