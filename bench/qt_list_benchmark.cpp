@@ -89,9 +89,12 @@ void QtListBenchmark::openAGroupOfTwentyThousandFiles() {
         const std::string path = "/home/someone/Music/Library " + std::to_string(i % 100) +
                                  "/An album of the usual kind/" + std::to_string(i) +
                                  " - A song title of ordinary length.mp3";
-        match.scannedFiles.Add(path, {std::nullopt, artist, i > 0});
+        // One key: the first file is its kept copy, every other one a surplus copy.
+        const murvane::FileStamp stamp{{1, static_cast<ino_t>(i + 1)}, 4096, 0, true, 0};
+        match.scannedFiles.Add(path, {stamp, artist, i > 0, 0});
         const auto record = static_cast<std::uint32_t>(i);
         if (i == 0) {
+            match.keys.push_back({record, record});
             match.groupTable.Append(record, title, artist, title);
         } else {
             match.groupTable.AppendRecord(match.groupTable.Count(), record);
