@@ -59,7 +59,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
     if (allSeenBefore) {
         RecordDuplicate(record, info, titleKey);
     } else {
-        FoundGroup(record, info, titleKey);
+        FoundGroup(record, info, artist, titleKey);
     }
 }
 
@@ -220,12 +220,13 @@ Matcher::KeyJoined Matcher::JoinKey(const std::optional<ValueIds>& key,
         return {false, number};
     }
     const std::uint32_t first = state_.keys[static_cast<std::size_t>(entry->second)].first;
-    return {state_.scannedFiles.At(first).stamp->id != stamp->id, entry->second};
+    return {state_.scannedFiles.IdAt(first) != stamp->id, entry->second};
 }
 
-void Matcher::FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey) {
+void Matcher::FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id artist,
+                         TextPool::Id titleKey) {
     const TextPool::Id title = folding_ ? state_.texts.Add(info.title).id : titleKey;
-    state_.groupTable.Append(record, title, state_.scannedFiles.At(record).artist, titleKey);
+    state_.groupTable.Append(record, title, artist, titleKey);
 }
 
 void Matcher::RecordDuplicate(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey) {

@@ -87,7 +87,8 @@ class Matcher {
     };
     KeyJoined JoinKey(const std::optional<ValueIds>& key, const std::optional<FileStamp>& stamp,
                       std::uint32_t record);
-    void FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey);
+    void FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id artist,
+                    TextPool::Id titleKey);
     void RecordDuplicate(std::uint32_t record, const TrackInfo& info, TextPool::Id titleKey);
     int ListRowFor(const TrackInfo& info, TextPool::Id titleKey);
     Text NameAsText(const Text& path);

@@ -47,6 +47,12 @@ ScannedFile ScannedFiles::At(std::size_t index) const {
     return file;
 }
 
+std::optional<FileId> ScannedFiles::IdAt(std::size_t index) const {
+    const Record& record = records_[index];
+    if ((record.flags & kStamped) == 0) return std::nullopt;
+    return FileId{devices_[record.device], record.inode};
+}
+
 std::optional<ScannedFile> ScannedFiles::Find(std::string_view path) const {
     const std::optional<std::size_t> index = IndexOf(path);
     if (!index) return std::nullopt;

@@ -52,6 +52,8 @@ class ScannedFiles {
     std::string_view PathAt(std::size_t record) const { return paths_.At(records_[record].path); }
     ScannedFile At(std::size_t record) const;
     std::int32_t KeyAt(std::size_t record) const { return records_[record].key; }
+    // The identity of the record's file; none when the scan could not stamp it.
+    std::optional<FileId> IdAt(std::size_t record) const;
     void SetKey(std::size_t record, std::int32_t key) { records_[record].key = key; }
     void Clear();
 
