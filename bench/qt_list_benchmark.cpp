@@ -94,7 +94,7 @@ void QtListBenchmark::openAGroupOfTwentyThousandFiles() {
         match.scannedFiles.Add(path, {stamp, artist, i > 0, 0});
         const auto record = static_cast<std::uint32_t>(i);
         if (i == 0) {
-            match.keys.push_back({record, record});
+            match.keys.Append({.first = record, .kept = record, .values = {}});
             match.groupTable.Append(record, title, artist, title);
         } else {
             match.groupTable.AppendRecord(match.groupTable.Count(), record);

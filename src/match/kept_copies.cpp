@@ -12,12 +12,12 @@ namespace {
 
 // The records of every key that has two files or more, key by key.
 std::vector<std::vector<std::uint32_t>> CopiesByKey(const MatchState& state) {
-    std::vector<std::uint32_t> counts(state.keys.size(), 0);
+    std::vector<std::uint32_t> counts(state.keys.Size(), 0);
     for (std::size_t record = 0; record < state.scannedFiles.Size(); ++record) {
         const std::int32_t key = state.scannedFiles.KeyAt(record);
         if (key != ScannedFile::kNoKey) ++counts[static_cast<std::size_t>(key)];
     }
-    std::vector<std::vector<std::uint32_t>> copies(state.keys.size());
+    std::vector<std::vector<std::uint32_t>> copies(state.keys.Size());
     for (std::size_t record = 0; record < state.scannedFiles.Size(); ++record) {
         const std::int32_t key = state.scannedFiles.KeyAt(record);
         if (key == ScannedFile::kNoKey || counts[static_cast<std::size_t>(key)] < 2) continue;

@@ -63,8 +63,7 @@ void ResetScanState(MatchState& state) {
     state.seen.Clear();
     state.groupTable.ResetToPlaceholder(TextPool::kEmpty);
     state.listedRows.clear();
-    state.firstOfKey.clear();
-    state.keys.clear();
+    state.keys.Clear();
     state.keptRule = -1;
     state.keptChosenAt = 0;
     state.properties.clear();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "match/combined_keys.h"
 #include "match/group_table.h"
 #include "match/scanned_files.h"
 #include "match/seen_values.h"
@@ -29,37 +30,11 @@ struct CriterionValues {
     Text artist;  // trimmed
 };
 
-// The numbers of a file's ticked values in the scan's pool of texts (the size in decimal, the MD5
-// as 32 lower-case hex digits); kNone for a value that is not ticked or is empty, as are the size
-// and MD5 of a file whose bytes could not be read.
-struct ValueIds {
-    static constexpr TextPool::Id kNone = UINT32_MAX;
-    TextPool::Id fileName = kNone;
-    TextPool::Id title = kNone;
-    TextPool::Id artist = kNone;
-    TextPool::Id size = kNone;
-    TextPool::Id md5 = kNone;
-    friend bool operator==(const ValueIds&, const ValueIds&) = default;
-    template <class H>
-    friend H AbslHashValue(H hash, const ValueIds& ids) {
-        return H::combine(std::move(hash), ids.fileName, ids.title, ids.artist, ids.size, ids.md5);
-    }
-};
-
 // The first file of a size or of a signature, not hashed yet: it waits until a second file of
 // that kind comes. Its path and stamp are in its record.
 struct UnhashedFile {
     std::uint32_t record = 0;  // its number in the scanned files
     ValueIds ids;              // all but the MD5
-};
-
-// The files of one combined key, by their numbers in the scanned files: the first met, and the
-// copy that stays on disk when the others go.
-struct KeyCopies {
-    std::uint32_t first = 0;
-    std::uint32_t kept = 0;  // kNoKept when no copy is fit to keep: then none goes
-
-    static constexpr std::uint32_t kNoKept = UINT32_MAX;
 };
 
 // The copy of a key that stays, as the scan saw it: a deletion of another copy of the key goes
@@ -85,7 +60,8 @@ struct DuplicateGroup {
 // - each distinct title, artist, name, size and MD5 once, in `texts`, with the criteria that met
 //   it in `seen`;
 // - the groups by title (GroupTable: record numbers and text numbers);
-// - one combined key per distinct set of ticked values, with its first and kept copy.
+// - one combined key per distinct set of ticked values, with its first and kept copy
+//   (CombinedKeys).
 struct MatchState {
     std::int32_t FilesSeenCount = 0;
     std::int32_t DuplicateCount = 0;
@@ -94,9 +70,8 @@ struct MatchState {
     SeenValues seen;
     // The main-list row written for each listed title key; one row per listed title.
     absl::flat_hash_map<TextPool::Id, int> listedRows;
-    // The number of each combined key (every ticked value together), and the copies of each.
-    absl::flat_hash_map<ValueIds, std::int32_t> firstOfKey;
-    std::deque<KeyCopies> keys;
+    // Each combined key (every ticked value together), with the copies of each.
+    CombinedKeys keys;
     // The rule the kept copies were last chosen by (-1: the scan's own, the first met), and how
     // many files the scan had seen then.
     int keptRule = -1;

@@ -49,7 +49,7 @@ void Matcher::MatchFile(const Text& path, const std::optional<FileStamp>& stamp,
                  Intern(values.title, options_.byTitle), Intern(values.artist, options_.byArtist)};
     if (!ReadContent(path, stamp, std::move(read.file), ids)) return;
     const std::optional<ValueIds> key = CombinedKey(ids);
-    if (key) state_.firstOfKey.prefetch(*key);
+    if (key) state_.keys.Prefetch(*key);
     const bool allSeenBefore = ComputeFlags(ids).All();
     const auto record = static_cast<std::uint32_t>(state_.scannedFiles.Size());
     const KeyJoined joined = JoinKey(key, stamp, record);
@@ -213,14 +213,10 @@ std::optional<ValueIds> Matcher::CombinedKey(const ValueIds& ids) const {
 Matcher::KeyJoined Matcher::JoinKey(const std::optional<ValueIds>& key,
                                     const std::optional<FileStamp>& stamp, std::uint32_t record) {
     if (!key || !stamp) return {};
-    const auto number = static_cast<std::int32_t>(state_.keys.size());
-    const auto [entry, inserted] = state_.firstOfKey.try_emplace(*key, number);
-    if (inserted) {
-        state_.keys.push_back(KeyCopies{record, record});
-        return {false, number};
-    }
-    const std::uint32_t first = state_.keys[static_cast<std::size_t>(entry->second)].first;
-    return {state_.scannedFiles.IdAt(first) != stamp->id, entry->second};
+    const CombinedKeys::Joined joined = state_.keys.Join(*key, record);
+    if (joined.isNew) return {false, joined.number};
+    const std::uint32_t first = state_.keys[static_cast<std::size_t>(joined.number)].first;
+    return {state_.scannedFiles.IdAt(first) != stamp->id, joined.number};
 }
 
 void Matcher::FoundGroup(std::uint32_t record, const TrackInfo& info, TextPool::Id artist,

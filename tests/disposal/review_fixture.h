@@ -44,8 +44,9 @@ class ReviewWindow {
         MatchState& match = state_.match;
         if (match.scannedFiles.Find(path)) return;
         const auto record = static_cast<std::uint32_t>(match.scannedFiles.Size());
-        if (!hasTwin || match.keys.empty()) match.keys.push_back(KeyCopies{record, record});
-        const auto key = static_cast<std::int32_t>(match.keys.size() - 1);
+        if (!hasTwin || match.keys.Empty())
+            match.keys.Append(KeyCopies{.first = record, .kept = record, .values = {}});
+        const auto key = static_cast<std::int32_t>(match.keys.Size() - 1);
         match.scannedFiles.Add(
             path, ScannedFile{StampAsScanned(path), match.texts.Add(artist).id, hasTwin, key});
     }
