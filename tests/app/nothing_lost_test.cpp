@@ -45,6 +45,11 @@ class NothingLostTest : public ::testing::Test {
         Copy(kSafety / "yesterday_ray_charles.mp3", "b/x.mp3");
         Copy(kSafety / "yesterday_ray_charles.mp3", "c/x.mp3");
     }
+    // Another song takes c/x.mp3's place: a new file renamed over it.
+    void ReplaceTheCopyAtC() {
+        const fs::path replacement = Copy(kSafety / "yesterday_beatles.mp3", "c/new.mp3");
+        fs::rename(replacement, tree_.Path("c/x.mp3"));
+    }
     void TickArtist() { form_.Click(选择框_艺术家); }
     void Scan() {
         form_.TypeText(编辑框1, root_.string());
@@ -146,9 +151,7 @@ TEST_F(NothingLostTest, AFileReplacedAfterTheScanIsLeftAlone) {
     TickArtist();
     Scan();
     ShowFirstRow();
-    // Another song takes c/x.mp3's place: a new file renamed over it.
-    const fs::path replacement = Copy(kSafety / "yesterday_beatles.mp3", "c/new.mp3");
-    fs::rename(replacement, tree_.Path("c/x.mp3"));
+    ReplaceTheCopyAtC();
     const TreeSnapshot before = SnapshotOf(tree_.Path());
     ProcessTicked();
     EXPECT_EQ(SnapshotOf(tree_.Path()), before);
@@ -335,8 +338,7 @@ TEST_F(MoveTargetTest, AFileChangedAfterTheScanIsNotMoved) {
     TickArtist();
     Scan();
     ShowFirstRow();
-    const fs::path replacement = Copy(kSafety / "yesterday_beatles.mp3", "c/new.mp3");
-    fs::rename(replacement, tree_.Path("c/x.mp3"));
+    ReplaceTheCopyAtC();
     const TreeSnapshot before = SnapshotOf(tree_.Path());
     ProcessTicked();
     EXPECT_EQ(SnapshotOf(tree_.Path()), before);
